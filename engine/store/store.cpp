@@ -1,0 +1,139 @@
+#include "engine/store/store.hpp"
+
+#include <exception>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/media/log.hpp"
+#include "engine/store/damaged_file.hpp"
+#include "engine/store/sqlite_journal.hpp"
+
+namespace er {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNotSaving = "; playing without saving, nothing will be kept after this run";
+
+std::unique_ptr<KeyValueStore> OpenFileOrMemory(const fs::path& path, Log& log) {
+  const std::string shown = path.string();
+  if (const fs::path parent = path.parent_path(); !parent.empty()) {
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    if (ec) {
+      log.Error("save file " + shown + " could not be created (folder " + parent.string() + ": " +
+                ec.message() + ")" + kNotSaving);
+      return std::make_unique<KeyValueStore>();
+    }
+  }
+
+  SaveFileContents contents = ReadSaveFile(path);
+  if (contents.state == SaveFileContents::State::Ours) {
+    if (!contents.skippedKeys.empty()) {
+      log.Error("save file " + shown + ": " + std::to_string(contents.skippedKeys.size()) +
+                " entries of a kind the game does not store were skipped and left in the file (first key \"" +
+                contents.skippedKeys.front() + "\")");
+    }
+    SqliteJournal::OpenResult opened = SqliteJournal::Open(path, false, log);
+    if (!opened.journal) {
+      log.Error(
+          "save file " + shown + " could not be opened for writing (" + opened.error +
+          "); playing with its saved values but without saving, changes will not be kept after this run");
+      return std::make_unique<KeyValueStore>(std::move(contents.entries), nullptr);
+    }
+    log.Info("save file " + shown + " opened with " + std::to_string(contents.entries.size()) + " entries");
+    return std::make_unique<KeyValueStore>(std::move(contents.entries), std::move(opened.journal));
+  }
+
+  if (contents.state == SaveFileContents::State::Unreadable) {
+    const MoveAsideResult moved = MoveFileAside(path);
+    if (!moved.error.empty()) {
+      log.Error("save file " + shown + " could not be read (" + contents.reason +
+                ") and could not be moved aside (" + moved.error + ")" + kNotSaving);
+      return std::make_unique<KeyValueStore>();
+    }
+    log.Error("save file " + shown + " could not be read (" + contents.reason + "); moved aside to " +
+              moved.newPath.string() + ", starting fresh");
+  }
+
+  SqliteJournal::OpenResult created = SqliteJournal::Open(path, true, log);
+  if (!created.journal) {
+    log.Error("save file " + shown + " could not be created (" + created.error + ")" + kNotSaving);
+    return std::make_unique<KeyValueStore>();
+  }
+  log.Info("save file " + shown + " created");
+  return std::make_unique<KeyValueStore>(StoreEntries{}, std::move(created.journal));
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(StoreEntries entries, std::unique_ptr<StoreJournal> journal)
+    : entries_(std::move(entries)), journal_(std::move(journal)) {}
+
+KeyValueStore::~KeyValueStore() = default;
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const fs::path& path, Log& log) {
+  try {
+    return OpenFileOrMemory(path, log);
+  } catch (const std::exception& e) {
+    // Only running out of memory gets here; the game goes on without saving.
+    log.Error("save file " + path.string() + " could not be opened (" + e.what() + ")" + kNotSaving);
+    return std::make_unique<KeyValueStore>();
+  }
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
+  const auto it = entries_.find(key);
+  const auto* number = it != entries_.end() ? std::get_if<std::int64_t>(&it->second) : nullptr;
+  // Numbers beyond int can only come from an edited file; they are not cut down to something else.
+  if (number == nullptr || *number < std::numeric_limits<int>::min() ||
+      *number > std::numeric_limits<int>::max()) {
+    return fallback;
+  }
+  return static_cast<int>(*number);
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+  const auto it = entries_.find(key);
+  const auto* text = it != entries_.end() ? std::get_if<std::string>(&it->second) : nullptr;
+  return text != nullptr ? *text : std::string(fallback);
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) { Put(key, StoreValue{std::int64_t{value}}); }
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  Put(key, StoreValue{std::in_place_type<std::string>, value});
+}
+
+void KeyValueStore::DeleteAll() {
+  entries_.clear();
+  if (journal_) {
+    journal_->Clear();
+  }
+}
+
+void KeyValueStore::EndFrame() {
+  if (journal_) {
+    journal_->Commit();
+  }
+}
+
+void KeyValueStore::Put(std::string_view key, StoreValue value) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    it = entries_.emplace(std::string(key), std::move(value)).first;
+  } else if (it->second == value) {
+    return;  // game code sets the same value frame after frame; that is no change to save
+  } else {
+    it->second = std::move(value);
+  }
+  if (journal_) {
+    journal_->Put(key, it->second);
+  }
+}
+
+}  // namespace er
