@@ -1,0 +1,16 @@
+#include "engine/media/log.hpp"
+
+#include <cstdio>
+
+namespace er {
+
+void Log::Info(std::string_view text) { lines_.push_back({LogLevel::Normal, std::string(text)}); }
+
+void Log::Error(std::string_view text) {
+  lines_.push_back({LogLevel::Error, std::string(text)});
+  if (echo_) {
+    std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
+  }
+}
+
+}  // namespace er

@@ -1,0 +1,326 @@
+#include "engine/scene/fields_json.hpp"
+
+#include "engine/scene/listeners.hpp"
+
+namespace er {
+
+namespace {
+std::string_view ChannelName(AudioChannel c) {
+  switch (c) {
+    case AudioChannel::Music: return "music";
+    case AudioChannel::Mix: return "mix";
+    case AudioChannel::Sfx: return "sfx";
+  }
+  return "music";
+}
+}  // namespace
+
+bool ReadFloats(const Json& j, std::size_t minCount, std::size_t maxCount, float* out) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+    return false;
+  }
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) {
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+Json ToJson(Vec2 v) { return Json::array({v.x, v.y}); }
+Json ToJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json ToJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+
+// ---- writing ----
+
+void FieldsToJson::operator()(std::string_view name, Vec2& value) { out_[std::string(name)] = ToJson(value); }
+void FieldsToJson::operator()(std::string_view name, Vec3& value) { out_[std::string(name)] = ToJson(value); }
+void FieldsToJson::operator()(std::string_view name, Color& value) { out_[std::string(name)] = ToJson(value); }
+void FieldsToJson::operator()(std::string_view name, ObjRef& value) { out_[std::string(name)] = ref_(value.get()); }
+
+void FieldsToJson::operator()(std::string_view name, std::vector<ObjRef>& value) {
+  Json list = Json::array();
+  for (const ObjRef& r : value) {
+    list.push_back(ref_(r.get()));
+  }
+  out_[std::string(name)] = std::move(list);
+}
+
+void FieldsToJson::operator()(std::string_view name, std::vector<Picture>& value) {
+  Json list = Json::array();
+  for (const Picture& p : value) {
+    list.push_back(p.file);
+  }
+  out_[std::string(name)] = std::move(list);
+}
+
+void FieldsToJson::operator()(std::string_view name, AudioChannel& value) { Put(name, ChannelName(value)); }
+
+void FieldsToJson::operator()(std::string_view name, ObjectFlags& value) {
+  Json list = Json::array();
+  for (const auto& [object, flag] : value) {
+    list.push_back(Json::array({ref_(object.get()), flag}));
+  }
+  out_[std::string(name)] = std::move(list);
+}
+
+void FieldsToJson::operator()(std::string_view name, RecordList& value) {
+  Json list = Json::array();
+  for (std::size_t i = 0; i < value.Size(); ++i) {
+    FieldsToJson inner(ref_);
+    value.Visit(i, inner);
+    list.push_back(inner.Result());
+  }
+  out_[std::string(name)] = std::move(list);
+}
+
+void FieldsToJson::operator()(std::string_view name, ListenerListBase& value) { Put(name, value.Describe()); }
+void FieldsToJson::operator()(std::string_view name, RoutineHandle& value) { Put(name, static_cast<bool>(value)); }
+
+// ---- reading ----
+
+const Json* FieldsFromJson::Take(std::string_view name) {
+  auto it = in_.find(name);
+  if (it == in_.end()) {
+    return nullptr;
+  }
+  taken_.emplace(name);
+  return &*it;
+}
+
+void FieldsFromJson::Fail(std::string_view name, std::string_view what) {
+  errors_.push_back("field '" + prefix_ + std::string(name) + "': " + std::string(what));
+}
+
+std::vector<std::string> FieldsFromJson::Errors() const {
+  std::vector<std::string> all = errors_;
+  for (auto it = in_.begin(); it != in_.end(); ++it) {
+    if (!taken_.contains(it.key())) {
+      all.push_back("field '" + prefix_ + it.key() + "': no such field");
+    }
+  }
+  return all;
+}
+
+bool FieldsFromJson::CheckPicture(std::string_view name, const std::string& file) {
+  if (pictureExists_ && !pictureExists_(file)) {
+    Fail(name, "picture file '" + file + "' not found");
+    return false;
+  }
+  return true;
+}
+
+void FieldsFromJson::operator()(std::string_view name, bool& value) {
+  if (const Json* j = Take(name)) {
+    j->is_boolean() ? void(value = j->get<bool>()) : Fail(name, "expected true or false");
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, int& value) {
+  if (const Json* j = Take(name)) {
+    if (j->is_number_integer() && j->get<std::int64_t>() >= INT32_MIN && j->get<std::int64_t>() <= INT32_MAX) {
+      value = j->get<int>();
+    } else {
+      Fail(name, "expected a 32-bit integer");
+    }
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, std::int64_t& value) {
+  if (const Json* j = Take(name)) {
+    j->is_number_integer() ? void(value = j->get<std::int64_t>()) : Fail(name, "expected an integer");
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, float& value) {
+  if (const Json* j = Take(name)) {
+    j->is_number() ? void(value = j->get<float>()) : Fail(name, "expected a number");
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, std::string& value) {
+  if (const Json* j = Take(name)) {
+    j->is_string() ? void(value = j->get<std::string>()) : Fail(name, "expected a string");
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, Vec2& value) {
+  if (const Json* j = Take(name)) {
+    float v[2] = {};
+    ReadFloats(*j, 2, 2, v) ? void(value = {v[0], v[1]}) : Fail(name, "expected [x, y]");
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, Vec3& value) {
+  if (const Json* j = Take(name)) {
+    float v[3] = {};
+    ReadFloats(*j, 2, 3, v) ? void(value = {v[0], v[1], v[2]}) : Fail(name, "expected [x, y] or [x, y, z]");
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, Color& value) {
+  if (const Json* j = Take(name)) {
+    float v[4] = {1, 1, 1, 1};
+    ReadFloats(*j, 3, 4, v) ? void(value = {v[0], v[1], v[2], v[3]}) : Fail(name, "expected [r, g, b, a]");
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, ObjRef& value) {
+  if (const Json* j = Take(name)) {
+    ref_(*j, value, prefix_ + std::string(name));
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, std::vector<ObjRef>& value) {
+  if (const Json* j = Take(name)) {
+    if (!j->is_array()) {
+      Fail(name, "expected a list of object paths");
+      return;
+    }
+    value.assign(j->size(), ObjRef());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+      ref_((*j)[i], value[i], prefix_ + std::string(name) + "[" + std::to_string(i) + "]");
+    }
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, std::vector<int>& value) {
+  if (const Json* j = Take(name)) {
+    if (!j->is_array()) {
+      Fail(name, "expected a list of integers");
+      return;
+    }
+    value.clear();
+    for (const Json& e : *j) {
+      if (!e.is_number_integer()) {
+        Fail(name, "expected a list of integers");
+        return;
+      }
+      value.push_back(e.get<int>());
+    }
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, std::vector<std::string>& value) {
+  if (const Json* j = Take(name)) {
+    if (!j->is_array()) {
+      Fail(name, "expected a list of strings");
+      return;
+    }
+    value.clear();
+    for (const Json& e : *j) {
+      if (!e.is_string()) {
+        Fail(name, "expected a list of strings");
+        return;
+      }
+      value.push_back(e.get<std::string>());
+    }
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, Picture& value) {
+  if (const Json* j = Take(name)) {
+    if (!j->is_string()) {
+      Fail(name, "expected a picture file name");
+    } else if (CheckPicture(name, j->get<std::string>())) {
+      value.file = j->get<std::string>();
+    }
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, std::vector<Picture>& value) {
+  if (const Json* j = Take(name)) {
+    if (!j->is_array()) {
+      Fail(name, "expected a list of picture file names");
+      return;
+    }
+    value.clear();
+    for (const Json& e : *j) {
+      if (!e.is_string()) {
+        Fail(name, "expected a list of picture file names");
+        return;
+      }
+      if (CheckPicture(name, e.get<std::string>())) {
+        value.push_back({e.get<std::string>()});
+      }
+    }
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, SoundClip& value) {
+  // A missing clip is not fatal: the sound service reports the name when asked.
+  if (const Json* j = Take(name)) {
+    j->is_string() ? void(value.file = j->get<std::string>()) : Fail(name, "expected a sound file name");
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, AudioChannel& value) {
+  if (const Json* j = Take(name)) {
+    const std::string s = j->is_string() ? j->get<std::string>() : "";
+    if (s == "music") {
+      value = AudioChannel::Music;
+    } else if (s == "mix") {
+      value = AudioChannel::Mix;
+    } else if (s == "sfx") {
+      value = AudioChannel::Sfx;
+    } else {
+      Fail(name, "expected \"music\", \"mix\" or \"sfx\"");
+    }
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, ObjectFlags& value) {
+  if (const Json* j = Take(name)) {
+    if (!j->is_array()) {
+      Fail(name, "expected a list of [object, flag] pairs");
+      return;
+    }
+    value.assign(j->size(), {ObjRef(), false});
+    for (std::size_t i = 0; i < j->size(); ++i) {
+      const Json& e = (*j)[i];
+      if (!e.is_array() || e.size() != 2 || !e[1].is_boolean()) {
+        Fail(name, "expected a list of [object, flag] pairs");
+        return;
+      }
+      ref_(e[0], value[i].first, prefix_ + std::string(name) + "[" + std::to_string(i) + "]");
+      value[i].second = e[1].get<bool>();
+    }
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, RecordList& value) {
+  if (const Json* j = Take(name)) {
+    if (!j->is_array()) {
+      Fail(name, "expected a list of records");
+      return;
+    }
+    value.Resize(j->size());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+      if (!(*j)[i].is_object()) {
+        Fail(name, "expected a list of records");
+        return;
+      }
+      FieldsFromJson inner((*j)[i], ref_, pictureExists_);
+      inner.prefix_ = prefix_ + std::string(name) + "[" + std::to_string(i) + "].";
+      value.Visit(i, inner);
+      for (const std::string& e : inner.Errors()) {
+        errors_.push_back(e);
+      }
+    }
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, ListenerListBase& /*value*/) {
+  if (Take(name) != nullptr) {
+    Fail(name, "is run-time state and cannot be set in a scene");
+  }
+}
+
+void FieldsFromJson::operator()(std::string_view name, RoutineHandle& /*value*/) {
+  if (Take(name) != nullptr) {
+    Fail(name, "is run-time state and cannot be set in a scene");
+  }
+}
+
+}  // namespace er

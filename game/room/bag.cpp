@@ -1,0 +1,212 @@
+#include "game/room/bag.hpp"
+
+#include "engine/input/pointer.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/scene/world.hpp"
+#include "game/room/audio_manager.hpp"
+
+namespace er {
+
+ER_REGISTER(Bag) {}
+ER_REGISTER(BagItem) { ops.Add("OnSelected", &BagItem::OnSelected); }
+
+namespace {
+constexpr std::size_t kSlots = 5;
+constexpr double kFlySeconds = 0.3;
+constexpr const char* kDefaultBag = "orvanebook";
+}  // namespace
+
+void Bag::Fields(FieldVisitor& v) {
+  v("shelf", shelf);
+  v("empty", empty);
+  v("list", list);
+}
+
+void Bag::Start() { InitData(); }
+
+std::vector<std::string> Bag::GetData() const {
+  KeyValueStore& store = world().store();
+  const std::string saved = store.HasKey("bag") ? store.GetString("bag") : kDefaultBag;
+  std::vector<std::string> names;
+  if (saved.empty()) {
+    return names;  // an empty bar, not the default
+  }
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = saved.find(',', from);
+    names.push_back(saved.substr(from, comma - from));
+    if (comma == std::string::npos) {
+      break;
+    }
+    from = comma + 1;
+  }
+  return names;
+}
+
+void Bag::SaveData() {
+  std::string joined;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) {
+      joined += ",";
+    }
+    if (list[i]) {
+      joined += list[i]->name;
+    }
+  }
+  world().store().SetString("bag", joined);
+}
+
+void Bag::InitData() {
+  list.clear();
+  GameObject* holder = shelf.get();
+  for (const std::string& name : GetData()) {
+    GameObject* entry = holder != nullptr ? holder->Child(name) : nullptr;
+    if (entry == nullptr) {
+      // A save from another version of the scene: keep the rest of the bag.
+      world().log().Error("bag: no entry \"" + name + "\" on the shelf; skipped");
+      continue;
+    }
+    list.emplace_back(entry);
+  }
+  for (const ObjRef& entry : list) {
+    entry->SetParent(&gameObject(), false);
+  }
+  FixUIList();
+}
+
+Vec3 Bag::GetBagFirstItemPosition() const {
+  const auto& children = gameObject().Children();
+  return children.empty() ? gameObject().WorldPosition() : children.front()->WorldPosition();
+}
+
+void Bag::AddItem(GameObject* item, GameObject* pickItem) {
+  if (item == nullptr || pickItem == nullptr) {
+    return;
+  }
+  PlaySfx(world(), "pick");
+  GameObject* img = item->Child("img");
+  gameObject().localPosition = {0, 0, 0};
+  if (img != nullptr) {
+    GameObject* nouse = world().FindActive("nouse");
+    GameObject* from = pickItem->Parent() != nullptr ? pickItem->Parent() : pickItem;
+    GameObject& copy = world().Clone(*img, *from);
+    copy.localPosition = pickItem->localPosition;
+    if (nouse != nullptr) {
+      copy.SetParent(nouse, true);
+    }
+    copy.localScale = {1, 1, 1};
+    const Vec3 to = GetBagFirstItemPosition();
+    ObjRef flying(&copy);
+    ObjRef shown(img);
+    world().StartTween({.target = flying,
+                        .property = TweenProperty::WorldPosition,
+                        .to = {to.x, to.y, to.z, 0},
+                        .duration = kFlySeconds,
+                        .onComplete = [flying, shown] {
+                          if (flying) {
+                            flying->Destroy();
+                          }
+                          if (shown && shown->image) {
+                            shown->image->color = {1, 1, 1, 1};
+                          }
+                        }});
+    if (img->image) {
+      img->image->color = {1, 1, 1, 0};
+    }
+  }
+  item->SetParent(&gameObject(), false);
+  item->SetAsFirstSibling();
+  list.insert(list.begin(), ObjRef(item));
+  FixUIList();
+  SaveData();
+}
+
+void Bag::RemoveItem(GameObject* item) {
+  if (item == nullptr) {
+    return;
+  }
+  if (GameObject* holder = shelf.get()) {
+    item->SetParent(holder, false);
+  }
+  std::erase(list, ObjRef(item));
+  item->localPosition = {0, 0, 0};
+  FixUIList();
+  SaveData();
+}
+
+void Bag::FixUIList() {
+  std::vector<GameObject*> slots;
+  ForEachDepthFirst(gameObject(), [&slots](GameObject& o) {
+    if (o.name == "empty" && o.ActiveInHierarchy() && !o.Destroyed()) {
+      slots.push_back(&o);
+    }
+  });
+  for (GameObject* slot : slots) {
+    slot->Destroy();
+  }
+  gameObject().ApplyLayout();
+  GameObject* templ = empty.get();
+  if (templ == nullptr) {
+    return;
+  }
+  for (std::size_t i = list.size(); i < kSlots; ++i) {
+    GameObject& slot = world().Clone(*templ, gameObject());
+    slot.name = "empty";
+    slot.localScale = {1, 1, 1};
+    slot.SetActive(true);
+  }
+  gameObject().ApplyLayout();
+}
+
+void BagItem::Fields(FieldVisitor& v) {
+  BaseItem::Fields(v);
+  v("active", active);
+  v("Scroll", Scroll);
+}
+
+void BagItem::Start() { Scroll = world().FindActive("Scroll View"); }
+
+void BagItem::OnSelected() {
+  GameObject* bag = gameObject().Parent();
+  if (bag != nullptr) {
+    ForEachDepthFirst(*bag, [](GameObject& o) {
+      if (o.ActiveInHierarchy()) {
+        if (auto* entry = o.Get<BagItem>()) {
+          entry->ActiveUI(false);
+        }
+      }
+    });
+  }
+  ActiveUI(true);
+}
+
+void BagItem::ActiveUI(bool seleced) {
+  if (GameObject* mark = gameObject().Child("selected"); mark != nullptr && mark->image) {
+    mark->image->color = {1, 1, 1, seleced ? 1.0F : 0.0F};
+  }
+  active = seleced;
+}
+
+void BagItem::Remove() {
+  ActiveUI(false);
+  GameObject* bag = gameObject().Parent();
+  if (auto* owner = bag != nullptr ? bag->Get<Bag>() : nullptr) {
+    owner->RemoveItem(&gameObject());
+  }
+}
+
+void BagItem::OnBeginDrag(const PointerEvent& event) {
+  if (Scroll) {
+    ScrollContent(*Scroll, event.delta);
+  }
+}
+
+void BagItem::OnDrag(const PointerEvent& event) {
+  if (Scroll) {
+    ScrollContent(*Scroll, event.delta);
+  }
+}
+
+void BagItem::OnEndDrag(const PointerEvent& /*event*/) {}
+
+}  // namespace er

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/behaviour.hpp"
+#include "game/room/env_item.hpp"
+
+namespace er {
+
+// The inventory bar: the scrolling content of "Scroll View". Entries move
+// between the shelf and the bar; the bar's content is saved under "bag".
+class Bag final : public Behaviour {
+  ER_BEHAVIOUR(Bag)
+
+ public:
+  ObjRef shelf;
+  ObjRef empty;
+  std::vector<ObjRef> list;
+
+  void Fields(FieldVisitor& v) override;
+  void Start() override;
+
+  void AddItem(GameObject* item, GameObject* pickItem);
+  void RemoveItem(GameObject* item);
+
+ private:
+  [[nodiscard]] std::vector<std::string> GetData() const;
+  void SaveData();
+  void InitData();
+  void FixUIList();
+  [[nodiscard]] Vec3 GetBagFirstItemPosition() const;
+};
+
+// One object that can be in the bag; tapping it in the bar selects it.
+class BagItem final : public BaseItem {
+  ER_BEHAVIOUR(BagItem)
+
+ public:
+  bool active = false;
+  ObjRef Scroll;  // NOLINT(readability-identifier-naming)
+
+  void Fields(FieldVisitor& v) override;
+  void Start() override;
+
+  void OnSelected();
+  void ActiveUI(bool seleced);
+  void Remove();
+
+  [[nodiscard]] bool HandlesDrag() const override { return true; }
+  void OnBeginDrag(const PointerEvent& event) override;
+  void OnDrag(const PointerEvent& event) override;
+  void OnEndDrag(const PointerEvent& event) override;
+};
+
+}  // namespace er

@@ -1,0 +1,115 @@
+#include "game/room/env_item.hpp"
+
+#include "engine/scene/registry.hpp"
+#include "engine/scene/world.hpp"
+#include "game/room/audio_manager.hpp"
+#include "game/room/image_animation.hpp"
+
+namespace er {
+
+ER_REGISTER(EnvItem) {}
+
+void BaseItem::Fields(FieldVisitor& v) {
+  v("state", state);
+  v("StoreState", StoreState);
+}
+
+void BaseItem::SetState(int v, bool enableSave) {
+  state = v;
+  if (enableSave) {
+    Save();
+  }
+}
+
+void BaseItem::Save() { StoreState = state; }
+
+void EnvItem::Fields(FieldVisitor& v) {
+  BaseItem::Fields(v);
+  v("ViewState", ViewState);
+  v("clickSound", clickSound);
+  v("storeKey", storeKey);
+}
+
+std::string DeriveStoreKey(const GameObject& item) {
+  const GameObject* p = item.Parent();
+  if (p == nullptr) {
+    return "";
+  }
+  std::string key = item.name;
+  // Only ancestors end the walk: an item itself named "content" still has a key.
+  for (; p != nullptr && p->name != "content"; p = p->Parent()) {
+    key = p->name + "|" + key;
+  }
+  return key;
+}
+
+std::string EnvItem::GetStoreKey() const { return DeriveStoreKey(gameObject()); }
+
+int EnvItem::GetStoreValue() const {
+  KeyValueStore& store = world().store();
+  if (!storeKey.empty() && store.HasKey(storeKey)) {
+    const int value = store.GetInt(storeKey, state);
+    world().log().Info(storeKey + " " + std::to_string(value));
+    return value;
+  }
+  return state;
+}
+
+void EnvItem::Awake() {
+  storeKey = GetStoreKey();
+  const int v = GetStoreValue();
+  state = StoreState = v;
+  if (!storeKey.empty()) {
+    world().store().SetInt(storeKey, v);
+  }
+}
+
+void EnvItem::Start() { PlayImageList(&gameObject()); }
+
+void EnvItem::OnPointerUp() { PlaySfx(world(), clickSound); }
+
+void EnvItem::Save() {
+  BaseItem::Save();
+  if (!storeKey.empty()) {
+    world().store().SetInt(storeKey, state);
+  }
+}
+
+void EnvItem::Remove() {
+  GameObject* nouse = world().FindActive("nouse");
+  if (nouse == nullptr) {
+    return;
+  }
+  gameObject().SetParent(nouse, true);
+  StartRoutine(SettleInNouse());
+}
+
+Routine EnvItem::SettleInNouse() {
+  co_await Wait(0.1);
+  gameObject().localPosition = {0, 0, 0};
+}
+
+void EnvItem::PlayImageList(GameObject* item, int delay, int loop, int gap, std::function<void()> OnFinish) {
+  if (item == nullptr) {
+    return;
+  }
+  auto* shows = item->Get<EnvItem>();
+  auto* image = item->Get<EnvItemImage>();
+  if (shows == nullptr || image == nullptr) {
+    return;
+  }
+  auto range = image->Range(shows->state);
+  if (!range) {
+    return;
+  }
+  auto animation = std::make_shared<ImageAnimation>();
+  animation->ImageList = std::move(*range);
+  animation->item = item;
+  animation->delay = delay;
+  animation->loop = loop;
+  animation->gap = gap;
+  animation->OnFinish = std::move(OnFinish);
+  ImageAnimationControl::AddAnimation(world(), std::move(animation));
+}
+
+}  // namespace er

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/behaviour.hpp"
+
+namespace er {
+
+// An integer state, and the value last written for it.
+class BaseItem : public Behaviour {
+ public:
+  int state = 0;
+  int StoreState = 0;  // NOLINT(readability-identifier-naming): the game's own name
+
+  void Fields(FieldVisitor& v) override;
+
+  void SetState(int v) { SetState(v, true); }
+  void SetState(int v, bool enableSave);
+  void IncreaseState() { IncreaseState(true); }
+  void IncreaseState(bool enableSave) { SetState(state + 1, enableSave); }
+  void DecreaseState() { DecreaseState(true); }
+  void DecreaseState(bool enableSave) { SetState(state - 1, enableSave); }
+
+ protected:
+  virtual void Save();
+};
+
+// Every object on a wall whose condition survives a restart: its state is
+// saved under a key made of its place in the scene tree below "content".
+class EnvItem : public BaseItem {
+  ER_BEHAVIOUR(EnvItem)
+
+ public:
+  int ViewState = 0;  // NOLINT(readability-identifier-naming)
+  std::string clickSound = "tap_object";
+  std::string storeKey;
+
+  void Fields(FieldVisitor& v) override;
+  // Loading the saved state is the one creation step of every item.
+  void Awake() final;
+  // Shows the state's pictures; items with their own first-frame step replace it.
+  void Start() override;
+
+  [[nodiscard]] bool HandlesPointer() const override { return true; }
+  void OnPointerUp() final;
+
+  // Takes the item out of its view into "nouse".
+  void Remove();
+
+  void PlayImageList(GameObject* item) { PlayImageList(item, 0, 1, 333, nullptr); }
+  void PlayImageList(GameObject* item, int loop) { PlayImageList(item, 0, loop, 333, nullptr); }
+  void PlayImageList(GameObject* item, int delay, int loop) { PlayImageList(item, delay, loop, 333, nullptr); }
+  void PlayImageList(GameObject* item, int delay, int loop, std::function<void()> OnFinish) {
+    PlayImageList(item, delay, loop, 333, std::move(OnFinish));
+  }
+  void PlayImageList(GameObject* item, int delay, int loop, int gap, std::function<void()> OnFinish);
+  void PlayImageListInfinite(GameObject* item) { PlayImageList(item, 0, -1, 333, nullptr); }
+
+ protected:
+  void Save() override;
+
+ private:
+  [[nodiscard]] std::string GetStoreKey() const;
+  [[nodiscard]] int GetStoreValue() const;
+  Routine SettleInNouse();
+};
+
+// The item's wall in its view: the key derivation, for tests and tools.
+std::string DeriveStoreKey(const GameObject& item);
+
+}  // namespace er
