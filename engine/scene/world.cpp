@@ -50,6 +50,11 @@ void World::ReplaceScene(std::vector<std::shared_ptr<GameObject>> roots, std::st
   }
 }
 
+GameObject& World::CreateRoot(std::string name) {
+  roots_.push_back(std::make_shared<GameObject>(*this, std::move(name)));
+  return *roots_.back();
+}
+
 void World::QueueStart(Behaviour& behaviour) {
   pendingStarts_.push_back({ObjRef(&behaviour.gameObject()), &behaviour});
 }

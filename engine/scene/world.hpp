@@ -62,6 +62,8 @@ class World {
   [[nodiscard]] std::int64_t NowMs() const { return platform_.wallClock.NowMs(); }
 
   [[nodiscard]] const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+  // A new root object, not yet awake: build it up, then call Wake() on it.
+  GameObject& CreateRoot(std::string name);
   // The first active object of that name, depth first.
   [[nodiscard]] GameObject* FindActive(std::string_view name) const;
   [[nodiscard]] GameObject* FindByPath(std::string_view path) const;
