@@ -427,7 +427,9 @@ def music_ceiling():
         for s in slots:
             m = rng.choice(tones) + rng.choice((0, 0, 12))
             place(buf, secs(t0 + s * beat / 2), bell(midi(m), secs(3.0), 0.12), wrap=True)
-    drone = table_voice(T_SINE, midi(n("C6")), total, 0.03)
+    loop_s = total / SR
+    drone_f = round(midi(n("C6")) * loop_s) / loop_s  # whole cycles per loop, so the seam has no phase step
+    drone = table_voice(T_SINE, drone_f, total, 0.03, attack=0.0)
     trem = [0.6 + 0.4 * math.sin(TWO_PI * 3 * i / total) for i in range(total)]  # 3 whole swells per loop
     place(buf, 0, mul(drone, trem))
     return normalise(reverb(buf, mix=0.5, size=1.4, damp=0.45, circular=True))
