@@ -314,24 +314,35 @@ def frame(s, x, y, w, h, kind, oval=False):
         s.circle(cx, cy - 0.12 * b, a * 0.36, P["plum_l"])
         s.poly([(cx - a * 0.5, cy - 0.3 * b), (cx, cy - 0.9 * b), (cx + a * 0.5, cy - 0.3 * b)], P["violet_d"])
         s.circle(cx, cy - 0.9 * b, 6, P["gold_l"])
+    elif kind == "moon":
+        cx, cy, r = ix + iw * 0.45, iy + ih * 0.5, min(iw, ih) * 0.32
+        s.path(crescent_path(cx, cy, r, cx + r * 0.45, cy - r * 0.25, r * 0.85), fill=P["moon"])
+        for k, (fx, fy) in enumerate(((0.75, 0.3), (0.82, 0.62), (0.65, 0.8))):
+            sparkle(s, ix + iw * fx, iy + ih * fy, 10 - k * 2, P["gold_l"])
     else:  # a magic sigil
         cx, cy = x + w / 2, y + h / 2
         s.circle(cx, cy, min(iw, ih) * 0.34, "none", stroke=P["gold"], stroke_width=4)
         s.poly(star_points(cx, cy, min(iw, ih) * 0.3, min(iw, ih) * 0.12, n=5), P["gold_l"], fill_opacity=0.8)
 
 
+# Where the scenes lay the separate pictures, in wall pixels (top-left corners).
+EAST_CABINET = (200, 440)
+
+
 def wall_east():
     s = Svg(WALL_W, WALL_H)
     wall_base(s, P["teal"], P["teal_d"], P["mint"], 11)
-    glow(s, 830, 380, 600, P["mint"], 0.12)
-    frame(s, 150, 170, 330, 420, "landscape")
-    frame(s, 1180, 150, 260, 320, "portrait", oval=True)
-    frame(s, 1200, 500, 220, 180, "sigil")
-    # small shelf with nothing on it yet
-    s.rect(140, 640, 350, 18, P["wood_l"], stroke=INK, stroke_width=4)
-    for bx in (170, 440):
-        s.poly([(bx, 658), (bx + 20, 658), (bx + 10, 690)], P["wood"], stroke=INK, stroke_width=3)
-    cabinet(s, 620, 445)
+    glow(s, 410, 520, 520, P["mint"], 0.14)
+    frame(s, 290, 150, 240, 200, "moon")
+    frame(s, 700, 140, 330, 420, "landscape")
+    frame(s, 1130, 130, 250, 310, "portrait", oval=True)
+    frame(s, 1150, 480, 210, 170, "sigil")
+    # a small shelf, bare for now
+    s.rect(690, 610, 350, 18, P["wood_l"], stroke=INK, stroke_width=4)
+    for bx in (720, 990):
+        s.poly([(bx, 628), (bx + 20, 628), (bx + 10, 660)], P["wood"], stroke=INK, stroke_width=3)
+    # drawn here too so the wall reads right whether or not the cabinet picture lies on it
+    cabinet(s, *EAST_CABINET)
     # rug
     s.ellipse(830, 1030, 560, 42, P["plum"], stroke=P["gold_d"], stroke_width=6)
     s.ellipse(830, 1030, 500, 30, "none", stroke=P["gold"], stroke_width=3, stroke_dasharray="18 12")
@@ -387,12 +398,12 @@ def wall_north():
     for lx in (965, 1365):
         s.path(f"M{lx} 778 L{lx + 30} 778 L{lx + 24} 955 L{lx + 6} 955 Z", fill=P["wood_l"], stroke=INK,
                stroke_width=5)
-    # light switch plate beside the window
-    s.rect(1510, 430, 84, 140, s.lin([(0, P["gold_l"]), (1, P["gold_d"])]), rx=14, stroke=INK, stroke_width=5)
-    s.rect(1524, 446, 56, 108, "none", rx=8, stroke=P["gold_w"], stroke_width=2, stroke_opacity=0.7)
-    s.circle(1552, 456, 5, P["gold_d"])
-    s.circle(1552, 544, 5, P["gold_d"])
-    s.rect(1540, 478, 24, 46, P["violet_d"], rx=6, stroke=INK, stroke_width=3)
+    # light switch plate between the window and the table, clear of the arrows
+    s.rect(860, 430, 84, 140, s.lin([(0, P["gold_l"]), (1, P["gold_d"])]), rx=14, stroke=INK, stroke_width=5)
+    s.rect(874, 446, 56, 108, "none", rx=8, stroke=P["gold_w"], stroke_width=2, stroke_opacity=0.7)
+    s.circle(902, 456, 5, P["gold_d"])
+    s.circle(902, 544, 5, P["gold_d"])
+    s.rect(890, 478, 24, 46, P["violet_d"], rx=6, stroke=INK, stroke_width=3)
     # rug
     s.ellipse(830, 1030, 600, 42, P["teal_d"], stroke=P["gold_d"], stroke_width=6)
     return s
@@ -535,10 +546,11 @@ def wall_south():
         s.path(f"M{cx} 270 C{cx + 14} 290 {cx + 12} 308 {cx} 314 C{cx - 12} 308 {cx - 14} 290 {cx} 270 Z",
                fill=P["flame"], stroke=P["ember"], stroke_width=3)
     # a round sigil above the mantel
-    s.circle(830, 220, 120, "none", stroke=INK, stroke_width=14)
-    s.circle(830, 220, 120, "none", stroke=P["gold"], stroke_width=7)
-    s.poly(star_points(830, 220, 100, 40, n=6), P["gold_d"], fill_opacity=0.6)
-    s.circle(830, 220, 30, P["ember_l"], stroke=INK, stroke_width=4)
+    # (kept below the up arrow)
+    s.circle(830, 280, 100, "none", stroke=INK, stroke_width=14)
+    s.circle(830, 280, 100, "none", stroke=P["gold"], stroke_width=7)
+    s.poly(star_points(830, 280, 84, 34, n=6), P["gold_d"], fill_opacity=0.6)
+    s.circle(830, 280, 26, P["ember_l"], stroke=INK, stroke_width=4)
     # log basket and bellows
     s.path("M1330 960 L1360 860 L1560 860 L1590 960 Z", fill=P["wood"], stroke=INK, stroke_width=5)
     for lx in (1380, 1440, 1500):
