@@ -551,9 +551,9 @@ def wall_south():
     s.circle(830, 280, 100, "none", stroke=P["gold"], stroke_width=7)
     s.poly(star_points(830, 280, 84, 34, n=6), P["gold_d"], fill_opacity=0.6)
     s.circle(830, 280, 26, P["ember_l"], stroke=INK, stroke_width=4)
-    # log basket and bellows
-    s.path("M1330 960 L1360 860 L1560 860 L1590 960 Z", fill=P["wood"], stroke=INK, stroke_width=5)
-    for lx in (1380, 1440, 1500):
+    # log basket, left of the hearth (the right side is kept for the vase)
+    s.path("M100 960 L130 860 L330 860 L360 960 Z", fill=P["wood"], stroke=INK, stroke_width=5)
+    for lx in (150, 210, 270):
         s.circle(lx + 20, 845, 26, P["wood_ll"], stroke=INK, stroke_width=4)
         s.circle(lx + 20, 845, 12, P["wood_l"])
     s.ellipse(830, 1030, 600, 40, P["violet"], stroke=P["gold_d"], stroke_width=6)
