@@ -24,6 +24,7 @@ constexpr std::string_view kHelp =
     "Plays the enchanted room.\n"
     "\n"
     "  --store FILE        the save file (SQLite); default: save.db in the player's data folder\n"
+    "                      (headless: kept in memory for the run)\n"
     "  --window WxH        the window's size in pixels (default 1170x540)\n"
     "  --fullscreen        fill the screen\n"
     "  --font FILE         the font for text labels (default: DejaVu Sans, found with fontconfig)\n"
@@ -122,7 +123,9 @@ int main(int argc, char** argv) {
       return Usage("--screenshot and --fullscreen need the window; use the script's screenshot command");
     }
     er::DriverOptions options;
-    options.store = store ? std::filesystem::path(*store) : std::filesystem::path("save.db");
+    if (store) {
+      options.store = *store;
+    }
     options.script = script;
     if (dump) {
       options.dump = *dump;

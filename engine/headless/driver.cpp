@@ -38,9 +38,14 @@ class Driver {
 
   // False when the scene could not be built.
   bool Launch() {
-    launch_.reset();
+    Quit();
     auto next = std::make_unique<struct Launch>();
-    next->store = KeyValueStore::OpenFile(options_.store, next->log);
+    if (options_.store) {
+      next->store = KeyValueStore::OpenFile(*options_.store, next->log);
+    } else {
+      // Without a file, a restart still finds what the last launch wrote.
+      next->store = std::make_unique<KeyValueStore>(memory_, nullptr);
+    }
     next->world = std::make_unique<World>(Platform{next->audio, next->video, next->browser, clock_}, *next->store,
                                           next->log, options_.assets);
     if (auto error = next->world->LoadScene(options_.scene)) {
@@ -50,6 +55,14 @@ class Driver {
     }
     launch_ = std::move(next);
     return true;
+  }
+
+  // Keeps an in-memory store's content for the next launch.
+  void Quit() {
+    if (launch_ && !options_.store) {
+      memory_ = launch_->store->Entries();
+    }
+    launch_.reset();
   }
 
   void Frames(std::int64_t n) {
@@ -215,6 +228,7 @@ class Driver {
   SimulatedClock clock_{kEpochMs};
   std::int64_t frames_ = 0;
   int failures_ = 0;
+  StoreEntries memory_;
   std::unique_ptr<struct Launch> launch_;
 };
 

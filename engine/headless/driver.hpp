@@ -11,7 +11,7 @@
 namespace er {
 
 struct DriverOptions {
-  std::filesystem::path store;             // the SQLite save file
+  std::optional<std::filesystem::path> store;  // the SQLite save file; none: kept in memory
   std::optional<std::string> script;       // a file, or "-" for standard input
   std::optional<std::filesystem::path> dump;  // written when the script ends
   Assets assets;
