@@ -1,5 +1,6 @@
 #include "engine/scene/world.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/input/pointer.hpp"
@@ -152,11 +153,21 @@ void World::EndOfFrame() {
 }
 
 bool World::Busy() const {
-  return tweens_.Count() > 0 || animationsPending_ || !input_.empty() || pendingScene_.has_value() ||
-         !pendingStarts_.empty() || platform_.video.Playing();
+  const bool startPending = std::any_of(pendingStarts_.begin(), pendingStarts_.end(), [](const PendingStart& p) {
+    return p.owner && p.owner->ActiveInHierarchy();
+  });
+  return tweens_.Count() > 0 || !input_.empty() || pendingScene_.has_value() || startPending ||
+         platform_.video.Playing();
 }
 
-double World::NextDue() const { return routines_.NextDue(); }
+double World::NextDue() const {
+  double next = routines_.NextDue();
+  if (animationsDueMs_) {
+    const double at = time_ + static_cast<double>(std::max<std::int64_t>(0, *animationsDueMs_ - NowMs())) / 1000.0;
+    next = next < 0.0 ? at : std::min(next, at);
+  }
+  return next;
+}
 
 GameObject* World::FindActive(std::string_view name) const {
   GameObject* found = nullptr;

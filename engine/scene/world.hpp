@@ -95,12 +95,14 @@ class World {
   void PointerDown(Vec2 at) { input_.push_back({InputKind::Down, at}); }
   void PointerUp(Vec2 at) { input_.push_back({InputKind::Up, at}); }
   void PointerMove(Vec2 at) { input_.push_back({InputKind::Move, at}); }
-  // Whether anything would change if the next frame came now: a tween, a
-  // routine that is due, a video, a pending load or queued input.
+  // Whether the next frame must come at once: a tween runs, a video plays,
+  // input is queued, a scene load or a first-frame step is pending.
   [[nodiscard]] bool Busy() const;
-  // The next time (frame clock) something is due, or a negative number.
+  // Otherwise, the frame-clock time at which something is next due (a timed
+  // routine or a frame animation's next picture), or a negative number.
   [[nodiscard]] double NextDue() const;
-  void SetAnimationsPending(bool pending) { animationsPending_ = pending; }
+  // The wall-clock time (ms) of the next frame animation step, if any runs.
+  void SetAnimationsDueMs(std::optional<std::int64_t> dueMs) { animationsDueMs_ = dueMs; }
 
   // Engine bookkeeping, called by scene objects.
   void QueueStart(Behaviour& behaviour);
@@ -137,7 +139,7 @@ class World {
   std::string sceneName_;
   double time_ = 0.0;
   std::int64_t frame_ = 0;
-  bool animationsPending_ = false;
+  std::optional<std::int64_t> animationsDueMs_;
 
   // Pointer state between press and release.
   ObjRef pressed_;

@@ -66,14 +66,28 @@ std::vector<std::shared_ptr<ImageAnimation>>& ImageAnimationControl::animationLi
 void ImageAnimationControl::AddAnimation(World& world, std::shared_ptr<ImageAnimation> animation) {
   animation->lastTriggerTime = GetTime(world) + animation->delay - animation->gap;
   animationList(world).push_back(std::move(animation));
-  world.SetAnimationsPending(true);
+  NoteNextDue(world);
 }
 
 void ImageAnimationControl::RemoveAnimation(World& world, const std::shared_ptr<ImageAnimation>& animation) {
   std::erase(animationList(world), animation);
+  NoteNextDue(world);
 }
 
-void ImageAnimationControl::Clear(World& world) { animationList(world) = {}; }
+void ImageAnimationControl::Clear(World& world) {
+  animationList(world) = {};
+  NoteNextDue(world);
+}
+
+// Tells the session when the ticker next has work, so an idle window can sleep until then.
+void ImageAnimationControl::NoteNextDue(World& world) {
+  std::optional<std::int64_t> due;
+  for (const auto& a : animationList(world)) {
+    const std::int64_t at = a->lastTriggerTime + a->gap;
+    due = due ? std::min(*due, at) : at;
+  }
+  world.SetAnimationsDueMs(due);
+}
 
 std::int64_t ImageAnimationControl::GetTime(World& world) { return world.NowMs(); }
 
@@ -108,7 +122,7 @@ void ImageAnimationControl::Tick(World& world, std::int64_t now) {
     kept.push_back(a);
   }
   animationList(world) = std::move(kept);
-  world.SetAnimationsPending(!animationList(world).empty());
+  NoteNextDue(world);
   for (const auto& a : finished) {
     if (a->OnFinish) {
       a->OnFinish();

@@ -57,6 +57,9 @@ class ImageAnimationControl final : public Behaviour {
 
   // One tick at `now` over the session's list.
   static void Tick(World& world, std::int64_t now);
+
+ private:
+  static void NoteNextDue(World& world);
 };
 
 }  // namespace er
