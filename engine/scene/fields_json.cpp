@@ -186,37 +186,11 @@ void FieldsFromJson::operator()(std::string_view name, std::vector<ObjRef>& valu
 }
 
 void FieldsFromJson::operator()(std::string_view name, std::vector<int>& value) {
-  if (const Json* j = Take(name)) {
-    if (!j->is_array()) {
-      Fail(name, "expected a list of integers");
-      return;
-    }
-    value.clear();
-    for (const Json& e : *j) {
-      if (!e.is_number_integer()) {
-        Fail(name, "expected a list of integers");
-        return;
-      }
-      value.push_back(e.get<int>());
-    }
-  }
+  ReadList(name, value, "integers", [](const Json& e) { return e.is_number_integer(); });
 }
 
 void FieldsFromJson::operator()(std::string_view name, std::vector<std::string>& value) {
-  if (const Json* j = Take(name)) {
-    if (!j->is_array()) {
-      Fail(name, "expected a list of strings");
-      return;
-    }
-    value.clear();
-    for (const Json& e : *j) {
-      if (!e.is_string()) {
-        Fail(name, "expected a list of strings");
-        return;
-      }
-      value.push_back(e.get<std::string>());
-    }
-  }
+  ReadList(name, value, "strings", [](const Json& e) { return e.is_string(); });
 }
 
 void FieldsFromJson::operator()(std::string_view name, Picture& value) {
@@ -230,19 +204,12 @@ void FieldsFromJson::operator()(std::string_view name, Picture& value) {
 }
 
 void FieldsFromJson::operator()(std::string_view name, std::vector<Picture>& value) {
-  if (const Json* j = Take(name)) {
-    if (!j->is_array()) {
-      Fail(name, "expected a list of picture file names");
-      return;
-    }
+  std::vector<std::string> files;
+  if (ReadList(name, files, "picture file names", [](const Json& e) { return e.is_string(); })) {
     value.clear();
-    for (const Json& e : *j) {
-      if (!e.is_string()) {
-        Fail(name, "expected a list of picture file names");
-        return;
-      }
-      if (CheckPicture(name, e.get<std::string>())) {
-        value.push_back({e.get<std::string>()});
+    for (const std::string& file : files) {
+      if (CheckPicture(name, file)) {
+        value.push_back({file});
       }
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -88,6 +89,20 @@ class FieldsFromJson final : public FieldVisitor {
   const Json* Take(std::string_view name);
   void Fail(std::string_view name, std::string_view what);
   bool CheckPicture(std::string_view name, const std::string& file);
+  // A list whose every element passes `ok`; false (and an error) otherwise.
+  template <class T, class Ok>
+  bool ReadList(std::string_view name, std::vector<T>& value, std::string_view what, Ok ok) {
+    const Json* j = Take(name);
+    if (j == nullptr) {
+      return false;
+    }
+    if (!j->is_array() || !std::all_of(j->begin(), j->end(), ok)) {
+      Fail(name, "expected a list of " + std::string(what));
+      return false;
+    }
+    value = j->get<std::vector<T>>();
+    return true;
+  }
 
   const Json& in_;
   RefReader ref_;
