@@ -1,0 +1,67 @@
+#include "game/north/light.hpp"
+
+#include "engine/scene/registry.hpp"
+#include "engine/scene/world.hpp"
+#include "game/room/bag.hpp"
+
+namespace er {
+
+ER_REGISTER(NorthSwitch) { ops.Add("OnClick", &NorthSwitch::OnClick); }
+ER_REGISTER(NorthLight) { ops.Add("OnClick", &NorthLight::OnClick); }
+
+void NorthSwitch::Fields(FieldVisitor& v) {
+  EnvItem::Fields(v);
+  v("triggerSwitchList", triggerSwitchList);
+}
+
+void NorthSwitch::OnClick() {
+  if (state != 0 && state != 1) {
+    return;
+  }
+  // The light is never saved: every launch starts dark, as the listeners do.
+  SetState(1 - state, false);
+  ChangeInfo();
+}
+
+void NorthSwitch::ChangeInfo() {
+  if (state != 0 && state != 1) {
+    return;
+  }
+  PlayImageList(&gameObject());
+  TriggerScaleList();
+}
+
+void NorthLight::Fields(FieldVisitor& v) {
+  EnvItem::Fields(v);
+  v("item", item);
+  v("bag", bag);
+  v("bulb", bulb);
+}
+
+void NorthLight::Start() { ChangeInfo(); }
+
+void NorthLight::OnClick() {
+  if (state != 0) {
+    return;
+  }
+  Bag* owner = bag ? bag->Get<Bag>() : nullptr;
+  if (owner == nullptr || !item) {
+    // Taking the bulb with nowhere to put it would lose it for good.
+    world().log().Error("lamp " + storeKey + ": no bag or bag entry for the bulb; tap ignored");
+    return;
+  }
+  SetState(1);
+  owner->AddItem(item.get(), bulb ? bulb.get() : &gameObject());
+  ChangeInfo();
+}
+
+void NorthLight::ChangeInfo() {
+  if (state != 1) {
+    return;
+  }
+  if (auto* onWall = bulb ? bulb->Get<EnvItem>() : nullptr) {
+    onWall->Remove();
+  }
+}
+
+}  // namespace er

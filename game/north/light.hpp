@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/scene/behaviour.hpp"
+#include "engine/scene/listeners.hpp"
+#include "game/room/env_item.hpp"
+
+namespace er {
+
+// The room's light switch. Every behaviour that depends on the light
+// registers here and hears each flip; nobody is told at registration, because
+// the switch is off at every launch and so are the listeners' own copies.
+class NorthSwitch final : public EnvItem {
+  ER_BEHAVIOUR(NorthSwitch)
+
+ public:
+  Listeners<bool> triggerSwitchList;
+
+  void Fields(FieldVisitor& v) override;
+
+  template <class R>
+  void OnSwitch(R* receiver, void (R::*listener)(bool)) {
+    triggerSwitchList.Add(receiver, listener);
+  }
+  void OnClick();
+
+ private:
+  void ChangeInfo();
+  void TriggerScaleList() { triggerSwitchList.Notify(state == 1); }
+};
+
+// The north lamp with its bulb: a tap takes the bulb into the bag.
+class NorthLight final : public EnvItem {
+  ER_BEHAVIOUR(NorthLight)
+
+ public:
+  ObjRef item;
+  ObjRef bag;
+  ObjRef bulb;
+
+  void Fields(FieldVisitor& v) override;
+  void Start() override;
+  void OnClick();
+
+ private:
+  void ChangeInfo();
+};
+
+}  // namespace er

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/behaviour.hpp"
+
+namespace er {
+
+// The room's light: an overlay that shows while the switch is on and the
+// west lamp has its bulb. It keeps its own copy of both, from their reports.
+class LightScrim final : public Behaviour {
+  ER_BEHAVIOUR(LightScrim)
+
+ public:
+  ObjRef northSwitch;
+  ObjRef lightBub;
+  float alpha = 1.0F;
+  bool switchOn = false;
+  bool bubFinish = false;
+
+  void Fields(FieldVisitor& v) override;
+  void Start() override;
+  void Excute();
+
+ private:
+  void OnSwitchChanged(bool on);
+  void OnBubFinished();
+};
+
+}  // namespace er
