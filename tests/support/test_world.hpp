@@ -43,10 +43,14 @@ class TestWorld {
 
   void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) {
-      ++frames_;
-      clock.Set(kEpochMs + std::llround(static_cast<double>(frames_) * 1000.0 / 60.0));
-      world_->Step(1.0 / 60.0);
+      Advance(1.0 / 60.0);
     }
+  }
+  // One frame of any length, for timings that are no whole number of frames.
+  void Advance(double seconds) {
+    elapsed_ += seconds;
+    clock.Set(kEpochMs + clockShiftMs + std::llround(elapsed_ * 1000.0));
+    world_->Step(seconds);
   }
   void Wait(double seconds) { Frames(static_cast<int>(std::llround(seconds * 60.0))); }
 
@@ -91,6 +95,8 @@ class TestWorld {
   SimulatedVideo video;
   RecordingBrowser browser;
   SimulatedClock clock{kEpochMs};
+  // Moves the device clock against frame time, as a player setting it would.
+  std::int64_t clockShiftMs = 0;
   KeyValueStore store;
   std::string loadError;
 
@@ -102,7 +108,7 @@ class TestWorld {
   }
   Assets assets_;
   std::unique_ptr<World> world_;
-  std::int64_t frames_ = 0;
+  double elapsed_ = 0.0;  // frame time so far, over restarts too
 };
 
 }  // namespace er::test

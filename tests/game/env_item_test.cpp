@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/room/audio_manager.hpp"
+#include "game/room/env_item.hpp"
+#include "game/room/image_animation.hpp"
+#include "tests/support/room_rig.hpp"
+
+namespace er {
+namespace {
+
+using test::Near;
+
+// An item whose click answers with an effect of its own.
+class BlingItem final : public EnvItem {
+  ER_BEHAVIOUR(BlingItem)
+
+ public:
+  void OnPointerClick() override { PlaySfx(world(), "bling"); }
+};
+
+// An item with a first-frame step of its own, which replaces the default one.
+class QuietItem final : public EnvItem {
+  ER_BEHAVIOUR(QuietItem)
+
+ public:
+  void Start() override { ++starts; }
+  int starts = 0;
+};
+
+// Builds the chain of names below a new root (the first name) and puts an
+// EnvItem with `state` on the last one.
+EnvItem& ItemAt(test::TestWorld& t, const std::vector<std::string>& chain, int state = 0) {
+  GameObject* o = &t.Root(chain.front());
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    o = &o->AddChild(chain[i]);
+  }
+  EnvItem& item = t.Add<EnvItem>(*o);
+  item.state = state;
+  return item;
+}
+
+TEST(EnvItemTest, TheKeyIsTheChainOfNamesBelowTheNearestContent) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> chain;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"directly below content", {"Canvas", "room", "content", "lamp"}, "lamp"},
+      {"deeper below content", {"Canvas", "room", "content", "east", "box", "lid"}, "east|box|lid"},
+      {"nested content", {"Canvas", "content", "west", "content", "shelf", "book"}, "shelf|book"},
+      {"an item named content", {"Canvas", "content", "south", "content"}, "south|content"},
+      {"no parent", {"lamp"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld t;
+    EnvItem& item = ItemAt(t, c.chain, 3);
+    test::WakeAll(t);
+    EXPECT_EQ(item.storeKey, c.key);
+    EXPECT_EQ(DeriveStoreKey(item.gameObject()), c.key);
+    if (c.key.empty()) {
+      EXPECT_TRUE(t.store.Entries().empty());
+      item.SetState(5);
+      EXPECT_TRUE(t.store.Entries().empty());
+      EXPECT_EQ(item.StoreState, 5);
+    } else {
+      EXPECT_EQ(t.store.GetInt(c.key, -99), 3);  // written at creation on a first launch
+      EXPECT_EQ(t.store.Entries().size(), 1U);
+    }
+  }
+}
+
+TEST(EnvItemTest, AFirstLaunchWritesEveryKeyedItemsSceneStateAndALaterOneLoadsItWithALogLine) {
+  test::TestWorld t;
+  auto build = [&t] {
+    GameObject& content = t.Root("content");
+    EnvItem* items[3];
+    const int states[] = {0, 2, -1};
+    const char* names[] = {"lamp", "lid", "dial"};
+    for (int i = 0; i < 3; ++i) {
+      items[i] = &t.Add<EnvItem>(content.AddChild(names[i]));
+      items[i]->state = states[i];
+    }
+    test::WakeAll(t);
+    return std::vector<EnvItem*>(items, items + 3);
+  };
+  build();
+  EXPECT_EQ(t.store.GetInt("lamp", -99), 0);
+  EXPECT_EQ(t.store.GetInt("lid", -99), 2);
+  EXPECT_EQ(t.store.GetInt("dial", -99), -1);
+  EXPECT_TRUE(t.log.Lines().empty());
+
+  t.store.SetInt("lid", 7);
+  t.Restart();
+  auto items = build();
+  EXPECT_EQ(items[1]->state, 7);
+  EXPECT_EQ(items[1]->StoreState, 7);
+  EXPECT_EQ(items[0]->state, 0);
+  EXPECT_TRUE(t.Logged("lid 7"));
+  EXPECT_TRUE(t.Logged("lamp 0"));
+  EXPECT_EQ(t.store.GetInt("lid"), 7);
+}
+
+TEST(EnvItemTest, StateOperationsSaveExactlyWhenAskedAndARestartShowsTheSavedValue) {
+  struct Case {
+    const char* what;
+    void (*op)(EnvItem&);
+    int state;
+    int saved;
+  };
+  const Case cases[] = {
+      {"SetState(v)", [](EnvItem& i) { i.SetState(4); }, 4, 4},
+      {"SetState(v, true)", [](EnvItem& i) { i.SetState(4, true); }, 4, 4},
+      {"SetState(v, false)", [](EnvItem& i) { i.SetState(4, false); }, 4, 1},
+      {"IncreaseState()", [](EnvItem& i) { i.IncreaseState(); }, 2, 2},
+      {"IncreaseState(false)", [](EnvItem& i) { i.IncreaseState(false); }, 2, 1},
+      {"DecreaseState()", [](EnvItem& i) { i.DecreaseState(); }, 0, 0},
+      {"DecreaseState(false)", [](EnvItem& i) { i.DecreaseState(false); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld t;
+    EnvItem* item = &ItemAt(t, {"Canvas", "content", "east", "box"}, 1);
+    test::WakeAll(t);
+    c.op(*item);
+    EXPECT_EQ(item->state, c.state);
+    EXPECT_EQ(item->StoreState, c.saved);
+    EXPECT_EQ(t.store.GetInt("east|box", -99), c.saved);
+
+    t.Restart();
+    item = &ItemAt(t, {"Canvas", "content", "east", "box"}, 1);
+    test::WakeAll(t);
+    EXPECT_EQ(item->state, c.saved);
+  }
+}
+
+TEST(EnvItemTest, TwoItemsWithTheSameChainOfNamesShareOneEntry) {
+  test::TestWorld t;
+  t.store.SetInt("east|box", 2);
+  GameObject& east = t.Root("content").AddChild("east");
+  EnvItem& first = t.Add<EnvItem>(east.AddChild("box"));
+  EnvItem& second = t.Add<EnvItem>(east.AddChild("box"));
+  test::WakeAll(t);
+  EXPECT_EQ(first.state, 2);
+  EXPECT_EQ(second.state, 2);
+  first.SetState(5);
+  second.SetState(6);
+  EXPECT_EQ(t.store.GetInt("east|box"), 6);
+  EXPECT_EQ(t.store.Entries().size(), 1U);
+}
+
+TEST(EnvItemTest, RemoveShowsTheItemAtItsOldSpotForATenthOfASecondThenAtTheOriginOfNouse) {
+  test::TestWorld t;
+  test::RoomRig rig(t);
+  GameObject& wall = rig.views["east"]->AddChild("wall");
+  wall.localPosition = {100, 50, 0};
+  GameObject& cup = test::AddPicture(wall, "cup", {-200, 120, 0}, {80, 80}, true);
+  EnvItem& item = t.Add<EnvItem>(cup);
+  item.state = 1;
+  rig.Wake();
+  t.Frames(1);
+  const Vec3 before = cup.WorldPosition();
+
+  item.Remove();
+  EXPECT_EQ(cup.Parent(), rig.nouse);
+  EXPECT_TRUE(Near(cup.WorldPosition(), before));
+  t.Wait(0.08);
+  EXPECT_TRUE(Near(cup.WorldPosition(), before));
+  t.Wait(0.02);
+  EXPECT_TRUE(Near(cup.localPosition, {0, 0, 0}));
+  EXPECT_TRUE(Near(cup.WorldPosition(), rig.nouse->WorldPosition()));
+  EXPECT_EQ(item.state, 1);
+  EXPECT_EQ(t.store.GetInt("east|wall|cup"), 1);
+  EXPECT_EQ(item.storeKey, "east|wall|cup");  // the key was made at creation
+}
+
+class TapSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject& wall = rig.views["north"]->AddChild("wall");
+    plain = &t.Add<EnvItem>(test::AddPicture(wall, "plain", {-300, 0, 0}, {100, 100}, true));
+    bling = &t.Add<BlingItem>(test::AddPicture(wall, "bling", {300, 0, 0}, {100, 100}, true));
+    rig.Wake();
+    t.Frames(1);
+    rig.Enter();
+  }
+  [[nodiscard]] std::vector<std::string> Effects() const {
+    std::vector<std::string> names;
+    for (const auto& e : t.audio.Effects()) {
+      names.push_back(e.name);
+    }
+    return names;
+  }
+
+  test::TestWorld t;
+  test::RoomRig rig{t};
+  EnvItem* plain = nullptr;
+  BlingItem* bling = nullptr;
+};
+
+TEST_F(TapSoundTest, AReleasePlaysTheClickSoundEvenWhenReleasedElsewhere) {
+  const std::size_t before = t.audio.Effects().size();
+  const Vec2 on = plain->gameObject().WorldRect().Centre();
+  t->PointerDown(on);
+  t.Frames(1);
+  t->PointerUp({on.x + 600, on.y + 400});
+  const double releasedAt = t->Time() + 1.0 / 60.0;
+  t.Wait(0.1);
+  ASSERT_EQ(t.audio.Effects().size(), before + 1);
+  EXPECT_EQ(t.audio.Effects().back().name, "tap_object");
+  EXPECT_NEAR(t.audio.Effects().back().time, releasedAt + 0.05, 1e-6);
+
+  plain->clickSound = "drawer";
+  plain->SetState(9);  // the sound does not care about the state
+  t.Tap(plain->gameObject());
+  t.Wait(0.1);
+  EXPECT_EQ(t.audio.Effects().back().name, "drawer");
+}
+
+TEST_F(TapSoundTest, AnEffectTheClickPlaysReplacesTheTapSound) {
+  const std::size_t before = t.audio.Effects().size();
+  t.Tap(bling->gameObject());
+  t.Wait(0.1);
+  const std::vector<std::string> all = Effects();
+  EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+            std::vector<std::string>{"bling"});
+}
+
+TEST(EnvItemTest, TheFirstFrameShowsTheStatesPicturesUnlessTheClassHasItsOwnFirstFrameStep) {
+  test::TestWorld t;
+  test::RoomRig rig(t);
+  auto pictured = [&](GameObject& o) {
+    auto& pictures = t.Add<EnvItemImage>(o);
+    pictures.ImageList = {{"a0.svg"}, {"b0.svg"}, {"b1.svg"}};
+    pictures.ImageIndexList = {0, 2};
+  };
+  GameObject& plain = test::AddPicture(*rig.views["north"], "plain", {}, {10, 10});
+  t.Add<EnvItem>(plain).state = 1;
+  pictured(plain);
+  GameObject& quiet = test::AddPicture(*rig.views["north"], "quiet", {}, {10, 10});
+  QuietItem& own = t.Add<QuietItem>(quiet);
+  own.state = 1;
+  pictured(quiet);
+  rig.Wake();
+  t.Frames(1);
+  EXPECT_EQ(plain.image->picture, "b0.svg");
+  t.Wait(0.34);
+  EXPECT_EQ(plain.image->picture, "b1.svg");
+  t.Wait(1.0);
+  EXPECT_EQ(plain.image->picture, "b1.svg");  // played once; the last picture stays
+  EXPECT_EQ(quiet.image->picture, "quiet.svg");
+  EXPECT_EQ(own.starts, 1);
+}
+
+}  // namespace
+}  // namespace er
