@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: enchanted-room [--store FILE] [--window WxH] [--fullscreen] [--font FILE]\n"
-    "                      [--screenshot FILE --after SECONDS] [--assets DIR]\n"
+    "                      [--screenshot FILE --after SECONDS] [--replay FILE] [--assets DIR]\n"
     "       enchanted-room --headless [--store FILE] [--script FILE|-] [--dump FILE] [--assets DIR]\n";
 
 constexpr std::string_view kHelp =
@@ -30,6 +30,10 @@ constexpr std::string_view kHelp =
     "  --font FILE         the font for text labels (default: DejaVu Sans, found with fontconfig)\n"
     "  --screenshot FILE   write the frame shown after --after SECONDS of game time as PNG, then quit\n"
     "  --after SECONDS     see --screenshot (default 0)\n"
+    "  --replay FILE       play back taps into the window, one a line: \"at SECONDS tapxy X Y\" (a mouse\n"
+    "                      click) or \"at SECONDS touchxy X Y\" (a finger), at seconds of game time and\n"
+    "                      scene coordinates. With --replay or --screenshot, game time runs in steady\n"
+    "                      frames of 1/60 s at the pace of real time, so such runs repeat exactly\n"
     "  --assets DIR        the folder holding scenes/, pictures/, sounds/ and video/\n"
     "  --headless          run with no window and no sound device, on simulated time\n"
     "  --script FILE|-     headless: the driver script to play (- reads standard input, line by line)\n"
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> screenshot;
   std::optional<std::string> font;
   std::optional<std::string> assets;
+  std::optional<std::string> replay;
   double after = 0.0;
   int width = 1170;
   int height = 540;
@@ -98,6 +103,8 @@ int main(int argc, char** argv) {
       if (!value(screenshot)) return Usage("--screenshot needs a file");
     } else if (a == "--font") {
       if (!value(font)) return Usage("--font needs a file");
+    } else if (a == "--replay") {
+      if (!value(replay)) return Usage("--replay needs a file");
     } else if (a == "--assets") {
       if (!value(assets)) return Usage("--assets needs a folder");
     } else if (a == "--after") {
@@ -119,8 +126,8 @@ int main(int argc, char** argv) {
   }
   const er::Assets assetRoot{assets ? std::filesystem::path(*assets) : DefaultAssets(argv[0])};
   if (headless) {
-    if (screenshot || fullscreen) {
-      return Usage("--screenshot and --fullscreen need the window; use the script's screenshot command");
+    if (screenshot || fullscreen || replay) {
+      return Usage("--screenshot, --replay and --fullscreen need the window; use the script's commands");
     }
     er::DriverOptions options;
     if (store) {
@@ -154,6 +161,9 @@ int main(int argc, char** argv) {
     options.screenshot = *screenshot;
   }
   options.after = after;
+  if (replay) {
+    options.replay = *replay;
+  }
   if (font) {
     options.font = *font;
   }

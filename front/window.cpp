@@ -1,19 +1,533 @@
 #include "front/window.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <vector>
+
+#include "engine/store/store.hpp"
+#include "engine/time/clock.hpp"
+#include "front/browser.hpp"
+#include "front/mapping.hpp"
+#include "front/renderer.hpp"
+#include "front/replay.hpp"
+#include "front/sound.hpp"
+#include "front/text.hpp"
+#include "front/video_decoder.hpp"
 
 namespace er::front {
 
-// Placeholder until the window lands: the game runs headless.
-int RunWindow(const WindowOptions& /*options*/) {
-  std::cerr << "the window is not built yet; run with --headless\n";
-  return 2;
+namespace {
+
+constexpr double kSteadyFrame = 1.0 / 60.0;
+// However long a frame took, things on the move never jump further than this.
+constexpr double kLongestStep = 0.1;
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitCannotStart = 3;
+constexpr const char* kTitle = "The enchanted room";
+
+// SDL and its helper libraries for one run, shut down in reverse.
+class Libraries {
+ public:
+  Libraries() = default;
+  Libraries(const Libraries&) = delete;
+  Libraries& operator=(const Libraries&) = delete;
+  ~Libraries() {
+    if (img_) {
+      IMG_Quit();
+    }
+    if (ttf_) {
+      TTF_Quit();
+    }
+    if (sdl_) {
+      SDL_Quit();
+    }
+  }
+
+  bool Start(Uint32 subsystems, std::string& error) {
+    if (SDL_Init(subsystems) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    sdl_ = true;
+    if (TTF_Init() != 0) {
+      error = TTF_GetError();
+      return false;
+    }
+    ttf_ = true;
+    // SVG is built in; PNG is for writing screenshots.
+    img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    return true;
+  }
+
+ private:
+  bool sdl_ = false;
+  bool ttf_ = false;
+  bool img_ = false;
+};
+
+// Until the settings panel sets them, the channels start as the saved
+// settings say ("music" for music and the mix layer, "sound" for effects).
+void ApplySoundSettings(World& world) {
+  const float music = world.store().GetInt("music", 1) != 0 ? 1.0F : 0.0F;
+  const float sound = world.store().GetInt("sound", 1) != 0 ? 1.0F : 0.0F;
+  world.audio().SetVolume(AudioChannel::Music, music);
+  world.audio().SetVolume(AudioChannel::Mix, music);
+  world.audio().SetVolume(AudioChannel::Sfx, sound);
 }
 
-bool RenderScreenshot(World& /*world*/, const std::filesystem::path& /*file*/,
-                      const std::optional<std::filesystem::path>& /*font*/, std::string& error) {
-  error = "not built yet";
-  return false;
+bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
+  if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
+    error = "cannot write " + file.string() + " (" + IMG_GetError() + ")";
+    return false;
+  }
+  return true;
+}
+
+// Where the save file lives unless --store names one.
+std::filesystem::path DefaultStore(std::string& error) {
+  char* folder = SDL_GetPrefPath("enchanted-room", "enchanted-room");
+  if (folder == nullptr) {
+    error = std::string("no folder for the save file (") + SDL_GetError() + "); name one with --store FILE";
+    return {};
+  }
+  std::filesystem::path path = std::filesystem::path(folder) / "save.db";
+  SDL_free(folder);
+  return path;
+}
+
+// Drivers with no windowing system behind them (offscreen, dummy) cannot wait
+// for events; they are looked at now and then instead.
+bool CanWaitForEvents() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver != nullptr ? driver : "";
+  return name != "offscreen" && name != "dummy";
+}
+
+class WindowRun {
+ public:
+  explicit WindowRun(const WindowOptions& options) : options_(options) {}
+  int Run();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  int Play(World& world, MixerAudio& audio, FfmpegVideo& video, SimulatedClock& steadyClock,
+           const std::filesystem::path& font);
+  [[nodiscard]] double RealNow() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+  // True when the event may change what the game does or shows.
+  bool Handle(const SDL_Event& e, World& world, MixerAudio& audio);
+  // Handles events until real time `until` (seconds since the start; negative:
+  // no limit). With `wake`, returns at the first event that matters.
+  void WaitUntil(double until, bool wake, World& world, MixerAudio& audio);
+  void PushReplay(double upcoming);
+  [[nodiscard]] Letterbox InputBox() const;
+
+  const WindowOptions& options_;
+  Clock::time_point start_ = Clock::now();
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool running_ = true;
+  bool vsync_ = false;
+  bool canWait_ = true;
+  double frameGap_ = 1.0 / 60.0;
+  std::vector<ReplayTap> taps_;
+  std::size_t nextTap_ = 0;
+  std::optional<ReplayTap> release_;  // the replayed tap to let go of in the next frame
+  bool mouseDown_ = false;
+  std::optional<SDL_FingerID> finger_;
+};
+
+Letterbox WindowRun::InputBox() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return FitCanvas(static_cast<float>(w), static_cast<float>(h));
+}
+
+bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
+  auto at = [this](float x, float y) { return ToScene(InputBox(), x, y); };
+  auto atFinger = [this](const SDL_TouchFingerEvent& f) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return ToScene(InputBox(), f.x * static_cast<float>(w), f.y * static_cast<float>(h));
+  };
+  switch (e.type) {
+    case SDL_QUIT: running_ = false; return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND: audio.Pause(true); return false;
+    case SDL_APP_DIDENTERFOREGROUND: audio.Pause(false); return false;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: audio.Pause(true); return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: audio.Pause(false); return false;
+        case SDL_WINDOWEVENT_RESTORED: audio.Pause(false); return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: return true;
+        default: return false;
+      }
+    // A finger also makes SDL pretend to be a mouse; the finger events count, not those.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) {
+        return false;
+      }
+      mouseDown_ = true;
+      world.PointerDown(at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) {
+        return false;
+      }
+      mouseDown_ = false;
+      world.PointerUp(at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return true;
+    case SDL_MOUSEMOTION:
+      // Only drags matter; a mouse passing over the window costs nothing.
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) {
+        return false;
+      }
+      world.PointerMove(at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      return true;
+    case SDL_FINGERDOWN:
+      // One finger plays; a second one touching meanwhile is ignored.
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_ || mouseDown_) {
+        return false;
+      }
+      finger_ = e.tfinger.fingerId;
+      world.PointerDown(atFinger(e.tfinger));
+      return true;
+    case SDL_FINGERMOTION:
+      if (!finger_ || *finger_ != e.tfinger.fingerId) {
+        return false;
+      }
+      world.PointerMove(atFinger(e.tfinger));
+      return true;
+    case SDL_FINGERUP:
+      if (!finger_ || *finger_ != e.tfinger.fingerId) {
+        return false;
+      }
+      finger_.reset();
+      world.PointerUp(atFinger(e.tfinger));
+      return true;
+    default: return false;
+  }
+}
+
+void WindowRun::WaitUntil(double until, bool wake, World& world, MixerAudio& audio) {
+  while (running_) {
+    const double left = until - RealNow();
+    if (until >= 0.0 && left <= 0.0) {
+      return;
+    }
+    SDL_Event e;
+    bool got = false;
+    if (canWait_) {
+      got = until < 0.0 ? SDL_WaitEvent(&e) == 1
+                        : SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(left * 1000.0)))) == 1;
+    } else {
+      got = SDL_PollEvent(&e) == 1;
+      if (!got) {
+        const int ms = until < 0.0 ? 20 : std::clamp(static_cast<int>(std::ceil(left * 1000.0)), 1, 20);
+        SDL_Delay(static_cast<Uint32>(ms));
+      }
+    }
+    if (got && Handle(e, world, audio) && wake) {
+      return;
+    }
+  }
+}
+
+// Replayed taps go through SDL's queue like a person's, in window coordinates,
+// so they meet the same mapping and hit testing.
+void WindowRun::PushReplay(double upcoming) {
+  const Letterbox box = InputBox();
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  auto push = [&](const ReplayTap& tap, bool down) {
+    const Vec2 p = ToWindow(box, tap.where);
+    SDL_Event e{};
+    if (tap.device == ReplayDevice::Mouse) {
+      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = SDL_GetWindowID(window_);
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = static_cast<Sint32>(std::lround(p.x));
+      e.button.y = static_cast<Sint32>(std::lround(p.y));
+    } else {
+      e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+      e.tfinger.touchId = 1;
+      e.tfinger.fingerId = 1;
+      e.tfinger.x = w > 0 ? p.x / static_cast<float>(w) : 0.0F;
+      e.tfinger.y = h > 0 ? p.y / static_cast<float>(h) : 0.0F;
+      e.tfinger.pressure = 1.0F;
+      e.tfinger.windowID = SDL_GetWindowID(window_);
+    }
+    SDL_PushEvent(&e);
+  };
+  if (release_) {
+    push(*release_, false);
+    release_.reset();
+    return;
+  }
+  if (nextTap_ < taps_.size() && taps_[nextTap_].at <= upcoming + 1e-9) {
+    push(taps_[nextTap_], true);
+    release_ = taps_[nextTap_];
+    ++nextTap_;
+  }
+}
+
+int WindowRun::Run() {
+  if (options_.replay) {
+    std::ifstream in(*options_.replay);
+    if (!in) {
+      std::cerr << "enchanted-room: cannot read the replay file " << options_.replay->string() << "\n";
+      return kExitUsage;
+    }
+    auto parsed = ParseReplay(in);
+    if (auto* error = std::get_if<ReplayError>(&parsed)) {
+      std::cerr << "enchanted-room: " << options_.replay->string() << " " << error->message << "\n";
+      return kExitUsage;
+    }
+    taps_ = std::get<std::vector<ReplayTap>>(std::move(parsed));
+  }
+  std::string error;
+  const std::filesystem::path font = FindFont(options_.font, error);
+  if (options_.font && font.empty()) {
+    std::cerr << "enchanted-room: " << error << "\n";
+    return kExitUsage;
+  }
+  Libraries libraries;
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (!libraries.Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) {
+    std::cerr << "enchanted-room: no window can be opened (" << error << ")\n";
+    return kExitCannotStart;
+  }
+  std::filesystem::path storePath = options_.store;
+  if (storePath.empty()) {
+    storePath = DefaultStore(error);
+    if (storePath.empty()) {
+      std::cerr << "enchanted-room: " << error << "\n";
+      return kExitCannotStart;
+    }
+  }
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                             flags);
+  if (window_ == nullptr) {
+    std::cerr << "enchanted-room: no window can be opened (" << SDL_GetError() << ")\n";
+    return kExitCannotStart;
+  }
+  canWait_ = CanWaitForEvents();
+  if (canWait_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  } else {
+    // Without a display there is nothing to accelerate: draw straight into
+    // memory, not through an emulated GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) {
+    std::cerr << "enchanted-room: nothing can be drawn in the window (" << SDL_GetError() << ")\n";
+    SDL_DestroyWindow(window_);
+    return kExitCannotStart;
+  }
+  SDL_RendererInfo info;
+  vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    frameGap_ = 1.0 / mode.refresh_rate;
+  }
+
+  int status = kExitOk;
+  {
+    Log log;
+    if (font.empty()) {
+      log.Error(error);
+    }
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenFile(storePath, log);
+    MixerAudio audio(options_.assets, log);
+    audio.Open();
+    FfmpegVideo video(options_.assets, log);
+    SdlBrowser browser(log);
+    SystemClock systemClock;
+    SimulatedClock steadyClock(systemClock.NowMs());
+    const bool steady = options_.screenshot || options_.replay;
+    WallClock& wallClock = steady ? static_cast<WallClock&>(steadyClock) : systemClock;
+    World world(Platform{audio, video, browser, wallClock}, *store, log, options_.assets);
+    if (auto sceneError = world.LoadScene("mainScene")) {
+      std::cerr << "error: the game cannot start:\n" << sceneError->message;
+      status = kExitCannotStart;
+    } else {
+      ApplySoundSettings(world);
+      status = Play(world, audio, video, steadyClock, font);
+    }
+  }
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  return status;
+}
+
+int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, SimulatedClock& steadyClock,
+                    const std::filesystem::path& font) {
+  const bool steady = options_.screenshot || options_.replay;
+  const std::int64_t steadyEpoch = steadyClock.NowMs();
+  SceneRenderer scene(renderer_, options_.assets, font, world.log());
+  double lastReal = RealNow();
+  double nextStep = kSteadyFrame;  // steady mode: the game time of the next frame
+  bool wasBusy = true;
+  bool first = true;
+  while (running_) {
+    double dt = kSteadyFrame;
+    if (steady) {
+      dt = std::max(kSteadyFrame, nextStep - world.Time());
+    } else {
+      const double now = RealNow();
+      if (!first) {
+        dt = now - lastReal;
+        // Only what moves could jump; after a rest the clock simply catches up.
+        dt = wasBusy ? std::min(dt, kLongestStep) : dt;
+      }
+      lastReal = now;
+    }
+    PushReplay(world.Time() + dt);
+    for (SDL_Event e; running_ && SDL_PollEvent(&e) == 1;) {
+      Handle(e, world, audio);
+    }
+    if (!running_) {
+      break;
+    }
+    if (steady) {
+      steadyClock.Set(steadyEpoch + std::llround((world.Time() + dt) * 1000.0));
+    }
+    world.Step(dt);
+    if (first) {
+      // The first frame may have turned the settings on (the intro does).
+      ApplySoundSettings(world);
+    }
+    scene.Draw(world, &video);
+    if (options_.screenshot && world.Time() >= options_.after - 1e-9) {
+      int w = 0;
+      int h = 0;
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+      SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      std::string error;
+      bool saved = shot != nullptr &&
+                   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+      if (!saved) {
+        error = std::string("cannot read the frame back (") + SDL_GetError() + ")";
+      } else {
+        saved = SavePng(shot, *options_.screenshot, error);
+      }
+      SDL_FreeSurface(shot);
+      if (!saved) {
+        std::cerr << "enchanted-room: screenshot: " << error << "\n";
+        return kExitUsage;
+      }
+      return kExitOk;
+    }
+    SDL_RenderPresent(renderer_);
+    if (first) {
+      world.log().Info("first frame shown " + std::to_string(std::lround(RealNow() * 1000.0)) + " ms after start");
+      first = false;
+    }
+
+    const bool busy = world.Busy() || release_.has_value() ||
+                      (nextTap_ < taps_.size() && taps_[nextTap_].at <= world.Time() + kSteadyFrame);
+    const double due = world.NextDue();
+    if (steady) {
+      double next = world.Time() + kSteadyFrame;
+      if (!busy) {
+        double wake = due;
+        auto sooner = [&wake](double t) { wake = wake < 0.0 ? t : std::min(wake, t); };
+        if (nextTap_ < taps_.size()) {
+          sooner(taps_[nextTap_].at);
+        }
+        if (options_.screenshot) {
+          sooner(options_.after);
+        }
+        next = wake < 0.0 ? -1.0
+                          : world.Time() + std::max(1.0, std::ceil((wake - world.Time()) / kSteadyFrame - 1e-6)) *
+                                               kSteadyFrame;
+      }
+      // Game time keeps to the pace of real time; a person's input cuts a rest short.
+      WaitUntil(next, !busy, world, audio);
+      if (next < 0.0 || RealNow() < next - 1e-3) {
+        const double now = std::max(RealNow(), world.Time() + kSteadyFrame);
+        next = world.Time() + std::ceil((now - world.Time()) / kSteadyFrame - 1e-6) * kSteadyFrame;
+      }
+      nextStep = next;
+    } else if (busy) {
+      if (!vsync_) {
+        WaitUntil(lastReal + frameGap_, false, world, audio);
+      }
+    } else {
+      // At rest: sleep until something is due or the player does something.
+      WaitUntil(due < 0.0 ? -1.0 : RealNow() + std::max(0.0, due - world.Time()), true, world, audio);
+    }
+    wasBusy = busy;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+  WindowRun run(options);
+  return run.Run();
+}
+
+bool RenderScreenshot(World& world, const std::filesystem::path& file, const std::optional<std::filesystem::path>& font,
+                      std::string& error, int width, int height) {
+  const std::filesystem::path fontFile = FindFont(font, error);
+  if (font && fontFile.empty()) {
+    return false;
+  }
+  if (fontFile.empty()) {
+    world.log().Error(error);
+  }
+  error.clear();
+  // A software renderer on a surface: no display, no window.
+  Libraries libraries;
+  if (!libraries.Start(0, error)) {
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (renderer == nullptr) {
+    error = std::string("no software renderer (") + SDL_GetError() + ")";
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  {
+    SceneRenderer scene(renderer, world.assets(), fontFile, world.log());
+    scene.Draw(world, nullptr);
+    SDL_RenderPresent(renderer);
+  }
+  SDL_DestroyRenderer(renderer);
+  const bool saved = SavePng(surface, file, error);
+  SDL_FreeSurface(surface);
+  return saved;
 }
 
 }  // namespace er::front

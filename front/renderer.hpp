@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/scene/world.hpp"
+#include "front/mapping.hpp"
+#include "front/pictures.hpp"
+#include "front/text.hpp"
+#include "front/video_decoder.hpp"
+
+namespace er::front {
+
+// Draws a world's current frame into an SDL renderer: the canvas fitted to
+// the output with black bars, every active object in tree order (a parent
+// before its children, later siblings on top) with its picture tinted by its
+// colour, its text, and the playing video where its player lies. The window
+// and the screenshots share it.
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // `video` may be null (headless screenshots: nothing is decoded there).
+  void Draw(const World& world, const FfmpegVideo* video);
+  [[nodiscard]] const Letterbox& Box() const { return box_; }
+
+ private:
+  void DrawTree(const GameObject& object, const PixelRect& clip);
+  void DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip);
+  void DrawText(const GameObject& object, const PixelRect& rect);
+  bool DrawVideo(const PixelRect& rect);
+  void SetClip(const PixelRect& clip);
+
+  SDL_Renderer* renderer_;
+  PictureCache pictures_;
+  TextCache texts_;
+  Letterbox box_;
+  const FfmpegVideo* video_ = nullptr;
+  bool videoDrawn_ = false;
+  SDL_Texture* videoTexture_ = nullptr;
+  int videoWidth_ = 0;
+  int videoHeight_ = 0;
+  std::uint64_t videoSerial_ = 0;
+};
+
+}  // namespace er::front

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include <SDL_mixer.h>
+
+#include "engine/media/audio.hpp"
+#include "engine/media/log.hpp"
+#include "engine/scene/world.hpp"
+
+namespace er::front {
+
+// The sound device on SDL2_mixer: the music channel is the mixer's music
+// stream, the mix channel a reserved mixer channel, and effects take the
+// other channels, so they overlap. Clips are loaded once and kept. Without a
+// sound card (or with a clip that cannot be read) it stays quiet and the game
+// goes on.
+class MixerAudio final : public AudioDevice {
+ public:
+  MixerAudio(Assets assets, Log& log);
+  ~MixerAudio() override;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  // False (reported on the log) when no sound device could be opened.
+  bool Open();
+  [[nodiscard]] bool IsOpen() const { return open_; }
+
+  void Play(AudioChannel channel, const std::string& name, const std::string& clip, bool loop) override;
+  void Stop(AudioChannel channel) override;
+  void PlayOneShot(const std::string& name, const std::string& clip) override;
+  void SetVolume(AudioChannel channel, float volume) override;
+  [[nodiscard]] float Volume(AudioChannel channel) const override;
+
+  // While the window is away (focus lost, app in the background) nothing sounds.
+  void Pause(bool paused);
+
+ private:
+  Mix_Chunk* Chunk(const std::string& clip);
+  Mix_Music* Music(const std::string& clip);
+  void Failed(const std::string& clip, const char* what);
+
+  Assets assets_;
+  Log& log_;
+  bool open_ = false;
+  bool paused_ = false;
+  float musicVolume_ = 1.0F;
+  float mixVolume_ = 1.0F;
+  float sfxVolume_ = 1.0F;
+  std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+  std::map<std::string, Mix_Music*, std::less<>> music_;
+  std::set<std::string, std::less<>> failed_;  // reported once each
+};
+
+}  // namespace er::front

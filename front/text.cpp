@@ -1,0 +1,135 @@
+#include "front/text.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+namespace er::front {
+
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 600;
+constexpr int kLargestPixels = 512;
+
+std::filesystem::path AskFontconfig() {
+  std::filesystem::path found;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) {
+    return found;
+  }
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
+  if (pattern != nullptr) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+        found = reinterpret_cast<const char*>(file);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  FcFini();
+  return found;
+}
+
+}  // namespace
+
+std::filesystem::path FindFont(const std::optional<std::filesystem::path>& chosen, std::string& error) {
+  std::error_code ec;
+  if (chosen) {
+    if (!std::filesystem::is_regular_file(*chosen, ec)) {
+      error = "font " + chosen->string() + " cannot be read";
+      return {};
+    }
+    return *chosen;
+  }
+  std::filesystem::path found = AskFontconfig();
+  if (found.empty() || !std::filesystem::is_regular_file(found, ec)) {
+    // Where Debian's fonts-dejavu-core puts it, should fontconfig be unset.
+    found = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  }
+  if (!std::filesystem::is_regular_file(found, ec)) {
+    error = "no font for the texts: install fonts-dejavu-core or name one with --font";
+    return {};
+  }
+  return found;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path font, Log& log)
+    : renderer_(renderer), file_(std::move(font)), log_(log) {
+  broken_ = file_.empty();
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, entry] : labels_) {
+    SDL_DestroyTexture(entry.label.texture);
+  }
+  for (auto& [size, font] : fonts_) {
+    TTF_CloseFont(font);
+  }
+}
+
+TTF_Font* TextCache::Font(int pixelSize) {
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
+    return it->second;
+  }
+  TTF_Font* font = TTF_OpenFont(file_.string().c_str(), pixelSize);
+  if (font == nullptr) {
+    broken_ = true;
+    log_.Error("font " + file_.string() + " cannot be used, texts are not drawn (" + TTF_GetError() + ")");
+    return nullptr;
+  }
+  TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+  fonts_.emplace(pixelSize, font);
+  return font;
+}
+
+TextCache::Label TextCache::Get(const std::string& text, int pixelSize, int wrapWidth) {
+  if (broken_ || text.empty() || pixelSize < 1) {
+    return {};
+  }
+  pixelSize = std::min(pixelSize, kLargestPixels);
+  wrapWidth = std::max(wrapWidth, 1);
+  const auto key = std::make_tuple(text, pixelSize, wrapWidth);
+  if (auto it = labels_.find(key); it != labels_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.label;
+  }
+  TTF_Font* font = Font(pixelSize);
+  if (font == nullptr) {
+    return {};
+  }
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+  if (surface == nullptr) {
+    // Recorded anyway, so a text that cannot be drawn is reported once.
+    log_.Error("text \"" + text.substr(0, 40) + "\" cannot be drawn (" + TTF_GetError() + ")");
+    labels_[key] = {{}, frame_};
+    return {};
+  }
+  Label label{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+  SDL_FreeSurface(surface);
+  if (label.texture != nullptr) {
+    SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(label.texture, SDL_ScaleModeLinear);
+  }
+  labels_[key] = {label, frame_};
+  return label;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  std::erase_if(labels_, [this](auto& item) {
+    if (frame_ - item.second.lastUsed <= kKeepFrames) {
+      return false;
+    }
+    SDL_DestroyTexture(item.second.label.texture);
+    return true;
+  });
+}
+
+}  // namespace er::front
