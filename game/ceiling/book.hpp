@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/scene/behaviour.hpp"
+#include "game/room/env_item.hpp"
+
+namespace er {
+
+// The spell book in its own view: three pages turned with a back and a
+// forward button. Its page is never saved, so every launch opens it at the
+// scene's page. On the last page the third potion can be poured on the
+// hidden picture.
+class Book final : public EnvItem {
+  ER_BEHAVIOUR(Book)
+
+ public:
+  ObjRef potion3;  // the potion's bag entry
+  ObjRef reveal;   // the hidden picture of the last page
+
+  void Fields(FieldVisitor& v) override;
+  void Start() override;
+
+  void PrePage();
+  void NextPage();
+  void ChangeInfo();
+
+ private:
+  bool Check();
+};
+
+// The hidden picture on the last page: 0 not poured yet, 1 poured (saved).
+class BookReveal final : public EnvItem {
+  ER_BEHAVIOUR(BookReveal)
+
+ public:
+  void Start() override;
+  void Excute();
+  void ChangeInfo();
+};
+
+}  // namespace er
