@@ -1,0 +1,200 @@
+#include "game/ceiling/book.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/support/bag_rig.hpp"
+#include "tests/support/room_rig.hpp"
+
+namespace er {
+namespace {
+
+using test::AddPicture;
+using test::BindClick;
+
+// The spell book in its own view, with the third potion and the bulb in the bag.
+class BookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.store.SetString("bag", "potion3,bulb");
+    Launch();
+  }
+
+  void Launch() {
+    rig = std::make_unique<test::RoomRig>(t);
+    for (const char* name : {"turnpage", "bling"}) {
+      rig->audio->sfxSounds.push_back({name, {std::string(name) + ".ogg"}});
+    }
+    bags = std::make_unique<test::BagRig>(t, *rig->canvas);
+    bags->Entry("orvanebook");
+    potion = &bags->Entry("potion3");
+    bulb = &bags->Entry("bulb");
+
+    GameObject& view = rig->content->AddChild("book");
+    view.size = {1660, 1080};
+    bookObject = &AddPicture(view, "spellbook", {0, 40, 0}, {1200, 780});
+    book = &t.Add<Book>(*bookObject);
+    auto& pages = t.Add<EnvItemImage>(*bookObject);
+    pages.ImageList = {{"page0.svg"}, {"turn1.svg"}, {"page1.svg"}, {"turn2.svg"}, {"page2.svg"}};
+    pages.ImageIndexList = {0, 2, 4};
+    revealObject = &AddPicture(*bookObject, "reveal", {290, 0, 0}, {300, 400});
+    revealObject->image->color = {1, 1, 1, 0};
+    revealObject->SetActive(false);
+    t.Add<BookReveal>(*revealObject);
+    book->potion3 = potion;
+    book->reveal = revealObject;
+    prev = &AddPicture(view, "prev", {-600, -440, 0}, {160, 160}, true);
+    next = &AddPicture(view, "next", {600, -440, 0}, {160, 160}, true);
+    BindClick(*prev, *bookObject, "Book", "PrePage");
+    BindClick(*next, *bookObject, "Book", "NextPage");
+
+    rig->Wake();
+    rig->Enter();
+  }
+
+  void Relaunch() {
+    t.Restart();
+    Launch();
+  }
+
+  // A tap and a little more, so that each tap's effect has sounded on its own.
+  void Press(GameObject& button) {
+    t.Tap(button);
+    t.Wait(0.1);
+  }
+  [[nodiscard]] int Count(const std::string& effect) const {
+    int n = 0;
+    for (const auto& e : t.audio.Effects()) {
+      n += e.name == effect ? 1 : 0;
+    }
+    return n;
+  }
+  [[nodiscard]] BookReveal* Reveal() const { return revealObject->Get<BookReveal>(); }
+  void Pour(GameObject& button) {
+    Press(*next);
+    Press(*next);
+    ASSERT_EQ(book->state, 2);
+    test::BagRig::Select(*potion);
+    Press(button);
+  }
+
+  test::TestWorld t;
+  std::unique_ptr<test::RoomRig> rig;
+  std::unique_ptr<test::BagRig> bags;
+  GameObject* potion = nullptr;
+  GameObject* bulb = nullptr;
+  GameObject* bookObject = nullptr;
+  Book* book = nullptr;
+  GameObject* revealObject = nullptr;
+  GameObject* prev = nullptr;
+  GameObject* next = nullptr;
+};
+
+TEST_F(BookTest, PagesTurnOneAtATimeAndTheHiddenPictureIsOnOnlyAtTheLastPage) {
+  struct Step {
+    const char* button;
+    int page;
+    bool turns;
+  };
+  const Step steps[] = {{"prev", 0, false}, {"next", 1, true}, {"next", 2, true}, {"next", 2, false},
+                        {"prev", 1, true},  {"prev", 0, true}, {"prev", 0, false}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.button) + " to page " + std::to_string(s.page));
+    const int sounded = Count("turnpage");
+    Press(std::string(s.button) == "prev" ? *prev : *next);
+    EXPECT_EQ(book->state, s.page);
+    EXPECT_EQ(Count("turnpage"), sounded + (s.turns ? 1 : 0));
+    EXPECT_EQ(revealObject->ActiveSelf(), s.page == 2);
+    t.Wait(0.7);
+    EXPECT_EQ(bookObject->image->picture, "page" + std::to_string(s.page) + ".svg");
+    // The open page is never saved: the entry keeps the scene's page.
+    EXPECT_EQ(t.store.GetInt("book|spellbook", -1), 0);
+  }
+}
+
+TEST_F(BookTest, EitherButtonPoursTheSelectedPotionOnTheLastPageWithoutTurning) {
+  for (const char* button : {"prev", "next"}) {
+    SCOPED_TRACE(button);
+    const int turned = Count("turnpage");
+    Pour(std::string(button) == "prev" ? *prev : *next);
+    EXPECT_EQ(Count("turnpage"), turned + 2);  // the two turns to the last page, not the pour
+    EXPECT_EQ(book->state, 2);
+    EXPECT_TRUE(t.Sounded("bling"));
+    EXPECT_FALSE(bags->InBag(*potion));
+    EXPECT_EQ(potion->Parent(), bags->shelf);
+    EXPECT_EQ(bags->Saved(), "bulb");
+    EXPECT_FALSE(potion->Get<BagItem>()->active);
+    EXPECT_EQ(Reveal()->state, 1);
+    EXPECT_EQ(t.store.GetInt("book|spellbook|reveal", -1), 1);
+    // The picture fades in over 0.8 s from the tap.
+    t.Wait(0.3);
+    EXPECT_GT(revealObject->image->color.a, 0.3F);
+    EXPECT_LT(revealObject->image->color.a, 0.8F);
+    t.Wait(0.5);
+    EXPECT_FLOAT_EQ(revealObject->image->color.a, 1.0F);
+
+    // The pour used the tap; the next one turns the page back.
+    Press(*prev);
+    EXPECT_EQ(book->state, 1);
+    EXPECT_FALSE(revealObject->ActiveSelf());
+
+    t.store.SetString("bag", "potion3,bulb");
+    t.store.SetInt("book|spellbook|reveal", 0);
+    Relaunch();
+  }
+}
+
+TEST_F(BookTest, WithThePotionSelectedOnAnEarlierPageTheButtonsJustTurn) {
+  test::BagRig::Select(*potion);
+  Press(*next);
+  EXPECT_EQ(book->state, 1);
+  Press(*prev);
+  EXPECT_EQ(book->state, 0);
+  Press(*next);
+  Press(*next);
+  EXPECT_EQ(book->state, 2);
+  EXPECT_TRUE(bags->InBag(*potion));
+  EXPECT_TRUE(potion->Get<BagItem>()->active);
+  EXPECT_EQ(Reveal()->state, 0);
+  EXPECT_FALSE(t.Sounded("bling"));
+}
+
+TEST_F(BookTest, AnotherEntrySelectedOnTheLastPageLeavesThePageButtonsAsTheyAre) {
+  Press(*next);
+  Press(*next);
+  test::BagRig::Select(*bulb);
+  const int turned = Count("turnpage");
+  Press(*next);
+  EXPECT_EQ(book->state, 2);
+  EXPECT_EQ(Count("turnpage"), turned);
+  Press(*prev);
+  EXPECT_EQ(book->state, 1);
+  EXPECT_TRUE(bags->InBag(*bulb));
+  EXPECT_TRUE(bags->InBag(*potion));
+  EXPECT_EQ(Reveal()->state, 0);
+}
+
+TEST_F(BookTest, AfterARestartTheBookOpensAtItsScenePageAndThePouredPictureFadesInAgain) {
+  Pour(*next);
+  t.Wait(1);
+  Relaunch();
+  EXPECT_EQ(book->state, 0);
+  EXPECT_FALSE(revealObject->ActiveSelf());
+  EXPECT_EQ(bags->Saved(), "bulb");
+
+  Press(*next);
+  t.Tap(*next);
+  ASSERT_TRUE(revealObject->ActiveSelf());
+  EXPECT_EQ(Reveal()->state, 1);  // loaded when first switched on in this run
+  EXPECT_FLOAT_EQ(revealObject->image->color.a, 0.0F);
+  t.Wait(0.4);
+  EXPECT_GT(revealObject->image->color.a, 0.3F);
+  EXPECT_LT(revealObject->image->color.a, 0.8F);
+  t.Wait(0.5);
+  EXPECT_FLOAT_EQ(revealObject->image->color.a, 1.0F);
+}
+
+}  // namespace
+}  // namespace er
