@@ -116,6 +116,8 @@ void Bag::AddItem(GameObject* item, GameObject* pickItem) {
   }
   item->SetParent(&gameObject(), false);
   item->SetAsFirstSibling();
+  // An entry taken twice moves to the front; listed twice, it would fill two slots after a restart.
+  std::erase(list, ObjRef(item));
   list.insert(list.begin(), ObjRef(item));
   FixUIList();
   SaveData();

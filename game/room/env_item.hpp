@@ -66,7 +66,7 @@ class EnvItem : public BaseItem {
   Routine SettleInNouse();
 };
 
-// The item's wall in its view: the key derivation, for tests and tools.
+// The store key of an item at this place in the tree, as GetStoreKey derives it.
 std::string DeriveStoreKey(const GameObject& item);
 
 }  // namespace er

@@ -78,8 +78,7 @@ void GameStart::StartGame() {
 }
 
 Routine GameStart::Enter() {
-  auto* overlay = black ? black->Get<Black>() : nullptr;
-  if (overlay != nullptr) {
+  if (auto* overlay = black ? black->Get<Black>() : nullptr) {
     overlay->FadeIn(nullptr);
   }
   co_await Wait(2.0);
@@ -89,7 +88,8 @@ Routine GameStart::Enter() {
   if (container) {
     container->SetActive(false);
   }
-  if (overlay != nullptr) {
+  // Looked up again: nothing held across the wait may have gone meanwhile.
+  if (auto* overlay = black ? black->Get<Black>() : nullptr) {
     overlay->FadeOut(nullptr);
   }
   entering_ = {};

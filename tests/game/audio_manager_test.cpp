@@ -1,9 +1,10 @@
+#include "game/room/audio_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/room/audio_manager.hpp"
 #include "tests/support/room_rig.hpp"
 
 namespace er {

@@ -1,3 +1,5 @@
+#include "game/room/bag.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/room/bag.hpp"
 #include "game/room/env_item.hpp"
 #include "tests/support/bag_rig.hpp"
 #include "tests/support/room_rig.hpp"
@@ -17,7 +18,9 @@ namespace {
 using test::Near;
 using Names = std::vector<std::string>;
 
-Names Empties(std::size_t n) { return Names(n, "empty"); }
+Names Empties(std::size_t n) {
+  return Names(n, "empty");
+}
 Names Then(Names a, const Names& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -102,8 +105,8 @@ TEST_F(BagTest, TheBarIsFilledFromTheStoreAndKeepsAtLeastFiveSlots) {
     t.Restart();
     Launch(c.saved);
     EXPECT_EQ(Slots(), c.slots);
-    EXPECT_EQ(bag().list.size(), c.slots.size() - static_cast<std::size_t>(std::count(
-                                                       c.slots.begin(), c.slots.end(), std::string("empty"))));
+    EXPECT_EQ(bag().list.size(), c.slots.size() - static_cast<std::size_t>(std::count(c.slots.begin(), c.slots.end(),
+                                                                                      std::string("empty"))));
     EXPECT_EQ(t.store.HasKey("bag"), c.saved.has_value());  // loading writes nothing
   }
 }
@@ -118,7 +121,9 @@ TEST_F(BagTest, AddingAndUsingUpAddOrRemoveEmptySlotsOnlyBelowFiveEntries) {
   const Case cases[] = {
       {"adding to five", "key,gem,bulb,stick,feather", true, {"skull", "key", "gem", "bulb", "stick", "feather"}},
       {"adding to four", "key,gem,bulb,stick", true, {"skull", "key", "gem", "bulb", "stick"}},
-      {"using up one of six", "key,gem,bulb,stick,feather,orvanebook", false,
+      {"using up one of six",
+       "key,gem,bulb,stick,feather,orvanebook",
+       false,
        {"gem", "bulb", "stick", "feather", "orvanebook"}},
       {"using up one of five", "key,gem,bulb,stick,feather", false, {"gem", "bulb", "stick", "feather", "empty"}},
   };
@@ -151,6 +156,15 @@ TEST_F(BagTest, TheMostRecentObjectIsInTheFirstSlotAndFirstInTheSavedString) {
   EXPECT_EQ(Slots(), Then({"bulb", "key", "orvanebook"}, Empties(2)));
   ASSERT_EQ(bag().list.size(), 3U);
   EXPECT_EQ(bag().list[0].get(), entries["bulb"]);
+}
+
+TEST_F(BagTest, AnEntryAddedAgainMovesToTheFirstSlotAndIsListedOnce) {
+  Launch("key,bulb");
+  Add("bulb");
+  EXPECT_EQ(Slots(), Then({"bulb", "key"}, Empties(3)));
+  EXPECT_EQ(t.store.GetString("bag"), "bulb,key");
+  Restart();
+  EXPECT_EQ(Slots(), Then({"bulb", "key"}, Empties(3)));
 }
 
 TEST_F(BagTest, TheFlyingCopyStartsWhereThePickedObjectIsEvenIfItIsRemovedInTheSameFrame) {

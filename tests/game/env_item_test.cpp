@@ -1,10 +1,11 @@
+#include "game/room/env_item.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/room/audio_manager.hpp"
-#include "game/room/env_item.hpp"
 #include "game/room/image_animation.hpp"
 #include "tests/support/room_rig.hpp"
 

@@ -1,3 +1,5 @@
+#include "game/room/image_animation.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "game/room/env_item.hpp"
-#include "game/room/image_animation.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace er {

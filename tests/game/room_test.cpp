@@ -1,3 +1,5 @@
+#include "game/room/room.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/room/room.hpp"
 #include "game/shell/black.hpp"
 #include "tests/support/room_rig.hpp"
 
@@ -209,8 +210,7 @@ TEST_F(RoomTest, AnArrowWithNoNeighbourPlaysZoomAndChangesNothing) {
   t.Frames(1);
   rig.Enter();
   rig.GoTo("south");
-  const std::function<void(DirControl&)> arrows[] = {[](DirControl& d) { d.OnUp(); },
-                                                     [](DirControl& d) { d.OnDown(); },
+  const std::function<void(DirControl&)> arrows[] = {[](DirControl& d) { d.OnUp(); }, [](DirControl& d) { d.OnDown(); },
                                                      [](DirControl& d) { d.OnLeft(); },
                                                      [](DirControl& d) { d.OnRight(); }};
   for (const auto& arrow : arrows) {

@@ -1,9 +1,10 @@
+#include "game/shell/start.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "game/shell/start.hpp"
 #include "tests/support/room_rig.hpp"
 
 namespace er {

@@ -1,10 +1,11 @@
+#include "game/room/view_scale.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/room/room.hpp"
-#include "game/room/view_scale.hpp"
 #include "tests/support/room_rig.hpp"
 
 namespace er {
@@ -151,8 +152,7 @@ TEST_F(ViewScaleTest, ListenersRunAfterTheContainerHasMovedAndTheFlagsHaveChange
   std::vector<std::string> seen;
   probe.onHear = [&](bool) {
     seen.push_back(std::to_string(wall->localScale.x).substr(0, 3) + " cabinet " +
-                   (cabinet->image->clickable ? "on" : "off") + " drawer " +
-                   (drawer->image->clickable ? "on" : "off"));
+                   (cabinet->image->clickable ? "on" : "off") + " drawer " + (drawer->image->clickable ? "on" : "off"));
   };
   EnterEast();
   zoom->Excute(true);

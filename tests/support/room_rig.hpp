@@ -188,8 +188,7 @@ class RoomRig {
   std::map<std::string, Room*> rooms;
 
  private:
-  void Link(const std::string& view, const char* upTo, const char* rightTo, const char* downTo,
-            const char* leftTo) {
+  void Link(const std::string& view, const char* upTo, const char* rightTo, const char* downTo, const char* leftTo) {
     auto ref = [this](const char* name) { return name == nullptr ? ObjRef() : ObjRef(views.at(name)); };
     Room& r = *rooms.at(view);
     r.upScene = ref(upTo);
