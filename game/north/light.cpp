@@ -6,8 +6,12 @@
 
 namespace er {
 
-ER_REGISTER(NorthSwitch) { ops.Add("OnClick", &NorthSwitch::OnClick); }
-ER_REGISTER(NorthLight) { ops.Add("OnClick", &NorthLight::OnClick); }
+ER_REGISTER(NorthSwitch) {
+  ops.Add("OnClick", &NorthSwitch::OnClick);
+}
+ER_REGISTER(NorthLight) {
+  ops.Add("OnClick", &NorthLight::OnClick);
+}
 
 void NorthSwitch::Fields(FieldVisitor& v) {
   EnvItem::Fields(v);
@@ -38,7 +42,9 @@ void NorthLight::Fields(FieldVisitor& v) {
   v("bulb", bulb);
 }
 
-void NorthLight::Start() { ChangeInfo(); }
+void NorthLight::Start() {
+  ChangeInfo();
+}
 
 void NorthLight::OnClick() {
   if (state != 0) {

@@ -9,9 +9,15 @@
 
 namespace er {
 
-ER_REGISTER(NorthTableControl) { ops.Add("OnClick", &NorthTableControl::OnClick); }
-ER_REGISTER(NorthDrawerItem) { ops.Add("OnClick", &NorthDrawerItem::OnClick); }
-ER_REGISTER(NorthHolder) { ops.Add("OnClick", &NorthHolder::OnClick); }
+ER_REGISTER(NorthTableControl) {
+  ops.Add("OnClick", &NorthTableControl::OnClick);
+}
+ER_REGISTER(NorthDrawerItem) {
+  ops.Add("OnClick", &NorthDrawerItem::OnClick);
+}
+ER_REGISTER(NorthHolder) {
+  ops.Add("OnClick", &NorthHolder::OnClick);
+}
 
 namespace {
 constexpr int kLocked = 0;
@@ -29,7 +35,9 @@ constexpr int kHidden = 0;
 constexpr int kShown = 1;
 constexpr int kTaken = 2;
 
-BagItem* EntryOf(const ObjRef& ref) { return ref ? ref->Get<BagItem>() : nullptr; }
+BagItem* EntryOf(const ObjRef& ref) {
+  return ref ? ref->Get<BagItem>() : nullptr;
+}
 }  // namespace
 
 // --- the drawer -------------------------------------------------------------
@@ -41,7 +49,9 @@ void NorthTableControl::Fields(FieldVisitor& v) {
   v("item", item);
 }
 
-void NorthTableControl::Start() { ChangeInfo(); }
+void NorthTableControl::Start() {
+  ChangeInfo();
+}
 
 void NorthTableControl::OnClick() {
   switch (state) {
@@ -139,7 +149,9 @@ void NorthDrawerItem::Fields(FieldVisitor& v) {
   v("item", item);
 }
 
-void NorthDrawerItem::Start() { ChangeInfo(); }
+void NorthDrawerItem::Start() {
+  ChangeInfo();
+}
 
 void NorthDrawerItem::Excute() {
   if (state == kTaken) {
@@ -188,7 +200,9 @@ void NorthHolder::Fields(FieldVisitor& v) {
   v("holderBook", holderBook);
 }
 
-void NorthHolder::Start() { ChangeInfo(); }
+void NorthHolder::Start() {
+  ChangeInfo();
+}
 
 void NorthHolder::OnClick() {
   if (state == 1) {

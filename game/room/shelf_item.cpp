@@ -6,7 +6,9 @@
 
 namespace er {
 
-ER_REGISTER(ShelfEnvItem) { ops.Add("OnClick", &ShelfEnvItem::OnClick); }
+ER_REGISTER(ShelfEnvItem) {
+  ops.Add("OnClick", &ShelfEnvItem::OnClick);
+}
 
 void ShelfEnvItem::Fields(FieldVisitor& v) {
   EnvItem::Fields(v);
@@ -14,7 +16,9 @@ void ShelfEnvItem::Fields(FieldVisitor& v) {
   v("bag", bag);
 }
 
-void ShelfEnvItem::Start() { ChangeInfo(); }
+void ShelfEnvItem::Start() {
+  ChangeInfo();
+}
 
 void ShelfEnvItem::ChangeInfo() {
   GameObject& self = gameObject();

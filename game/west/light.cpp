@@ -7,7 +7,9 @@
 
 namespace er {
 
-ER_REGISTER(WestLight) { ops.Add("OnClick", &WestLight::OnClick); }
+ER_REGISTER(WestLight) {
+  ops.Add("OnClick", &WestLight::OnClick);
+}
 
 void WestLight::Fields(FieldVisitor& v) {
   EnvItem::Fields(v);

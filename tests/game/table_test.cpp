@@ -1,3 +1,5 @@
+#include "game/north/table.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/north/table.hpp"
 #include "game/room/image_animation.hpp"
 #include "game/room/view_scale.hpp"
 #include "tests/support/bag_rig.hpp"

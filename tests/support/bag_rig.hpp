@@ -42,8 +42,7 @@ class BagRig {
     entry.size = {200, 200};
     t_.Add<BagItem>(entry);
     entry.buttons.onClick.push_back({"BagItem.OnSelected", ObjRef(&entry), "BagItem", "OnSelected"});
-    auto picture = [&entry](const std::string& child, const std::string& file, Vec2 size, float alpha,
-                            bool clickable) {
+    auto picture = [&entry](const std::string& child, const std::string& file, Vec2 size, float alpha, bool clickable) {
       GameObject& o = entry.AddChild(child);
       o.size = size;
       o.image = Image{.picture = file, .color = {1, 1, 1, alpha}, .clickable = clickable};
