@@ -65,9 +65,10 @@ void World::QueueDestroy(GameObject& object) { pendingDestroy_.emplace_back(&obj
 void World::Step(double dt) {
   time_ += dt;
   ++frame_;
+  RunStarts();
+  // After the first-frame steps: what a video's end switches on starts next frame.
   platform_.video.Update(time_);
   platform_.audio.Update(time_);
-  RunStarts();
   DeliverInput();
   RunUpdates();
   tweens_.Tick(time_);

@@ -95,6 +95,9 @@ void Bag::AddItem(GameObject* item, GameObject* pickItem) {
       copy.SetParent(nouse, true);
     }
     copy.localScale = {1, 1, 1};
+    if (copy.image) {
+      copy.image->clickable = false;  // the picture in flight must not catch taps meant for the wall
+    }
     const Vec3 to = GetBagFirstItemPosition();
     ObjRef flying(&copy);
     ObjRef shown(img);
