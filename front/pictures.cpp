@@ -31,6 +31,26 @@ std::string CheckSvg(const std::string& text) {
   return {};
 }
 
+// True when no pixel lets anything under it show through.
+bool FullyOpaque(const SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  if (format.BytesPerPixel != 4) {
+    return false;
+  }
+  if (format.Amask == 0) {
+    return true;
+  }
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    for (int x = 0; x < surface.w; ++x) {
+      if ((row[x] & format.Amask) != format.Amask) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, Assets assets, Log& log)
@@ -52,7 +72,7 @@ PictureCache::~PictureCache() {
   }
 }
 
-SDL_Texture* PictureCache::Get(const std::string& picture, float width, float height) {
+PictureCache::Entry* PictureCache::Find(const std::string& picture, float width, float height) {
   if (picture.empty() || width < 0.5F || height < 0.5F || broken_.contains(picture)) {
     return nullptr;
   }
@@ -61,25 +81,35 @@ SDL_Texture* PictureCache::Get(const std::string& picture, float width, float he
   const auto key = std::make_pair(picture, step);
   if (auto it = textures_.find(key); it != textures_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return &it->second;
   }
   const float side = std::min(std::exp2(static_cast<float>(step) / kStepsPerDoubling), static_cast<float>(maxSide_));
   const float k = side / longest;
-  SDL_Texture* texture = Rasterise(picture, std::max(1, static_cast<int>(std::ceil(width * k))),
-                                   std::max(1, static_cast<int>(std::ceil(height * k))));
-  if (texture == nullptr) {
+  Entry made;
+  if (!Rasterise(picture, std::max(1, static_cast<int>(std::ceil(width * k))),
+                 std::max(1, static_cast<int>(std::ceil(height * k))), made)) {
     return nullptr;
   }
-  textures_[key] = {texture, frame_};
-  return texture;
+  made.lastUsed = frame_;
+  return &(textures_[key] = made);
 }
 
-SDL_Texture* PictureCache::Rasterise(const std::string& picture, int width, int height) {
+SDL_Texture* PictureCache::Get(const std::string& picture, float width, float height) {
+  Entry* entry = Find(picture, width, height);
+  return entry != nullptr ? entry->texture : nullptr;
+}
+
+bool PictureCache::Opaque(const std::string& picture, float width, float height) {
+  Entry* entry = Find(picture, width, height);
+  return entry != nullptr && entry->opaque;
+}
+
+bool PictureCache::Rasterise(const std::string& picture, int width, int height, Entry& into) {
   const std::filesystem::path file = assets_.Picture(picture);
-  auto broken = [&](const std::string& why) -> SDL_Texture* {
+  auto broken = [&](const std::string& why) {
     broken_.insert(picture);
     log_.Error("picture " + file.string() + " cannot be drawn: " + why);
-    return nullptr;
+    return false;
   };
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -97,14 +127,15 @@ SDL_Texture* PictureCache::Rasterise(const std::string& picture, int width, int 
   if (surface == nullptr) {
     return broken(std::string("it cannot be read as SVG (") + IMG_GetError() + ")");
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  into.opaque = FullyOpaque(*surface);
+  into.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
-  if (texture == nullptr) {
+  if (into.texture == nullptr) {
     return broken(std::string("no texture could be made for it (") + SDL_GetError() + ")");
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
+  SDL_SetTextureBlendMode(into.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(into.texture, SDL_ScaleModeLinear);
+  return true;
 }
 
 void PictureCache::EndFrame() {

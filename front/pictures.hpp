@@ -27,6 +27,9 @@ class PictureCache {
 
   // The picture for drawing at `width` x `height` pixels, or null.
   SDL_Texture* Get(const std::string& picture, float width, float height);
+  // Whether the picture at that size hides everything under it (no pixel of it
+  // is see-through). Rasterises it if need be.
+  bool Opaque(const std::string& picture, float width, float height);
   // Called after each drawn frame: lets go of textures not drawn for a while.
   void EndFrame();
   [[nodiscard]] std::size_t Count() const { return textures_.size(); }
@@ -34,9 +37,11 @@ class PictureCache {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     std::uint64_t lastUsed = 0;
   };
-  SDL_Texture* Rasterise(const std::string& picture, int width, int height);
+  Entry* Find(const std::string& picture, float width, float height);
+  bool Rasterise(const std::string& picture, int width, int height, Entry& into);
 
   SDL_Renderer* renderer_;
   Assets assets_;

@@ -43,55 +43,86 @@ void SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   box_ = FitCanvas(static_cast<float>(width), static_cast<float>(height));
   video_ = video;
-  videoDrawn_ = false;
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // Nothing of the scene shows in the bars, not even what lies off the canvas.
   const PixelRect canvas{box_.x, box_.y, box_.Width(), box_.Height()};
-  SetClip(canvas);
+  items_.clear();
   for (const auto& root : world.Roots()) {
-    DrawTree(*root, canvas);
+    Collect(*root, canvas);
   }
-  if (!videoDrawn_ && DrawVideo(canvas)) {
-    // A player that lies nowhere on screen still shows its clip, over the whole canvas.
-    videoDrawn_ = true;
+  std::size_t first = 0;
+  for (std::size_t i = items_.size(); i-- > 0;) {
+    if (Covers(items_[i], canvas)) {
+      first = i;
+      break;
+    }
+  }
+  bool videoPlaced = false;
+  const PixelRect* clip = nullptr;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    videoPlaced = videoPlaced || item.video;
+    if (i < first) {
+      continue;
+    }
+    if (clip == nullptr || clip->x != item.clip.x || clip->y != item.clip.y || clip->w != item.clip.w ||
+        clip->h != item.clip.h) {
+      SetClip(item.clip);
+      clip = &item.clip;
+    }
+    DrawImage(*item.object, item.rect, item.flip);
+    if (item.video) {
+      DrawVideo(item.rect);
+    }
+    DrawText(*item.object, item.rect);
+  }
+  if (!videoPlaced) {
+    // A clip whose player lies nowhere on screen still shows, over the whole canvas.
+    SetClip(canvas);
+    DrawVideo(canvas);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   pictures_.EndFrame();
   texts_.EndFrame();
 }
 
-void SceneRenderer::DrawTree(const GameObject& object, const PixelRect& clip) {
+void SceneRenderer::Collect(const GameObject& object, const PixelRect& clip) {
   if (!object.ActiveSelf() || object.Destroyed()) {
     return;
   }
   const PixelRect rect = ToWindow(box_, object.WorldRect());
   if (Overlaps(rect, clip)) {
-    const Vec3 scale = object.WorldScale();
-    const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    DrawImage(object, rect, static_cast<SDL_RendererFlip>(flip));
-    if (!videoDrawn_ && video_ != nullptr) {
-      if (const auto* player = object.Get<VideoPlayer>(); player != nullptr && player->clip == video_->Clip()) {
-        videoDrawn_ = DrawVideo(rect);
-      }
+    const auto* player = video_ != nullptr && video_->Playing() ? object.Get<VideoPlayer>() : nullptr;
+    const bool video = player != nullptr && player->clip == video_->Clip();
+    const bool image = object.image && !object.image->picture.empty() && object.image->color.a > 0.0F;
+    const bool text = object.text && !object.text->value.empty() && object.text->color.a > 0.0F;
+    if (image || text || video) {
+      const Vec3 scale = object.WorldScale();
+      const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+      items_.push_back({&object, rect, clip, static_cast<SDL_RendererFlip>(flip), video});
     }
-    DrawText(object, rect);
   }
-  if (object.scroll) {
-    // A scroll view shows its content only within its own frame.
-    const PixelRect inner = Intersect(clip, rect);
-    SetClip(inner);
-    for (const auto& child : object.Children()) {
-      DrawTree(*child, inner);
-    }
-    SetClip(clip);
-    return;
-  }
+  // A scroll view shows its content only within its own frame.
+  const PixelRect inner = object.scroll ? Intersect(clip, rect) : clip;
   for (const auto& child : object.Children()) {
-    DrawTree(*child, clip);
+    Collect(*child, inner);
   }
+}
+
+bool SceneRenderer::Covers(const Item& item, const PixelRect& canvas) {
+  const GameObject& o = *item.object;
+  const PixelRect& r = item.rect;
+  constexpr float kSlack = 0.5F;
+  if (!o.image || o.image->picture.empty() || o.image->color.a < 1.0F || r.x > canvas.x + kSlack ||
+      r.y > canvas.y + kSlack || r.x + r.w < canvas.x + canvas.w - kSlack ||
+      r.y + r.h < canvas.y + canvas.h - kSlack || item.clip.w < canvas.w - kSlack ||
+      item.clip.h < canvas.h - kSlack) {
+    return false;
+  }
+  return pictures_.Opaque(o.image->picture, r.w, r.h);
 }
 
 void SceneRenderer::DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "engine/scene/world.hpp"
 #include "front/mapping.hpp"
@@ -16,8 +17,10 @@ namespace er::front {
 // Draws a world's current frame into an SDL renderer: the canvas fitted to
 // the output with black bars, every active object in tree order (a parent
 // before its children, later siblings on top) with its picture tinted by its
-// colour, its text, and the playing video where its player lies. The window
-// and the screenshots share it.
+// colour, its text, and the playing video where its player lies. What lies
+// under an opaque picture covering the whole canvas (the intro, the start
+// screen) is neither rasterised nor drawn. The window and the screenshots
+// share it.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log);
@@ -30,7 +33,15 @@ class SceneRenderer {
   [[nodiscard]] const Letterbox& Box() const { return box_; }
 
  private:
-  void DrawTree(const GameObject& object, const PixelRect& clip);
+  struct Item {
+    const GameObject* object;
+    PixelRect rect;
+    PixelRect clip;
+    SDL_RendererFlip flip;
+    bool video;  // the player of the clip that is playing
+  };
+  void Collect(const GameObject& object, const PixelRect& clip);
+  [[nodiscard]] bool Covers(const Item& item, const PixelRect& canvas);
   void DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip);
   void DrawText(const GameObject& object, const PixelRect& rect);
   bool DrawVideo(const PixelRect& rect);
@@ -41,7 +52,7 @@ class SceneRenderer {
   TextCache texts_;
   Letterbox box_;
   const FfmpegVideo* video_ = nullptr;
-  bool videoDrawn_ = false;
+  std::vector<Item> items_;
   SDL_Texture* videoTexture_ = nullptr;
   int videoWidth_ = 0;
   int videoHeight_ = 0;
