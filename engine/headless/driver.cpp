@@ -179,9 +179,7 @@ class Driver {
     return true;
   }
 
-  Json Dump() {
-    return DumpState(*launch_->world, {launch_->audio, launch_->video, launch_->browser});
-  }
+  Json Dump() { return DumpState(*launch_->world, {launch_->audio, launch_->video, launch_->browser}); }
 
   [[nodiscard]] int Failures() const { return failures_; }
 
@@ -194,8 +192,8 @@ class Driver {
         continue;
       }
       const bool first = s.find_first_not_of(" \t") == i;
-      const bool spaced = i > 0 && (s[i - 1] == ' ' || s[i - 1] == '\t') &&
-                          (i + 1 == s.size() || s[i + 1] == ' ' || s[i + 1] == '\t');
+      const bool spaced =
+          i > 0 && (s[i - 1] == ' ' || s[i - 1] == '\t') && (i + 1 == s.size() || s[i + 1] == ' ' || s[i + 1] == '\t');
       if (first || spaced) {
         return s.substr(0, i);
       }

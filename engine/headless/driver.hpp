@@ -12,8 +12,8 @@ namespace er {
 
 struct DriverOptions {
   std::optional<std::filesystem::path> store;  // the SQLite save file; none: kept in memory
-  std::optional<std::string> script;       // a file, or "-" for standard input
-  std::optional<std::filesystem::path> dump;  // written when the script ends
+  std::optional<std::string> script;           // a file, or "-" for standard input
+  std::optional<std::filesystem::path> dump;   // written when the script ends
   Assets assets;
   std::string scene = "mainScene";
   // Renders the current frame to a PNG; set when the window code is built.

@@ -6,7 +6,9 @@ namespace er {
 
 namespace {
 
-Json RefPath(const GameObject* o) { return o == nullptr ? Json() : Json(PathOf(*o)); }
+Json RefPath(const GameObject* o) {
+  return o == nullptr ? Json() : Json(PathOf(*o));
+}
 
 Json Bindings(const std::vector<Binding>& list) {
   if (list.size() == 1) {
@@ -36,10 +38,10 @@ Json DumpObject(GameObject& o) {
             {"localScale", ToJson(o.localScale)},
             {"size", ToJson(o.size)},
             {"worldRect", Json::array({r.left, r.bottom, r.right, r.top})}};
-  j["image"] = o.image ? Json{{"picture", o.image->picture},
-                              {"color", ToJson(o.image->color)},
-                              {"clickable", o.image->clickable}}
-                       : Json();
+  j["image"] =
+      o.image
+          ? Json{{"picture", o.image->picture}, {"color", ToJson(o.image->color)}, {"clickable", o.image->clickable}}
+          : Json();
   j["text"] = o.text ? Json(o.text->value) : Json();
   if (o.buttons.Empty()) {
     j["buttons"] = Json();

@@ -128,8 +128,8 @@ const Json* Walk(const Json& root, std::string_view path, std::string& error) {
 
 ExpectResult CheckExpectation(const Json& dump, World& world, std::string_view line) {
   ExpectResult r;
-  static constexpr std::array<std::string_view, 9> kOps = {" == ", " != ", " <= ", " >= ", " < ", " > ",
-                                                           " contains ", " exists", " missing"};
+  static constexpr std::array<std::string_view, 9> kOps = {" == ", " != ",       " <= ",    " >= ",    " < ",
+                                                           " > ",  " contains ", " exists", " missing"};
   // The subject may hold spaces inside object(...), so look for the operator after it.
   std::size_t searchFrom = 0;
   if (line.starts_with("object(")) {

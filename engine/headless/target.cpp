@@ -55,7 +55,8 @@ GameObject* FieldHop(GameObject& from, std::string_view field, std::string& erro
     const Json* value = &*it;
     if (value->is_array()) {
       if (!indexed || index < 0 || static_cast<std::size_t>(index) >= value->size()) {
-        error = "field '" + std::string(name) + "' of " + PathOf(from) + " has no entry [" + std::to_string(index) + "]";
+        error =
+            "field '" + std::string(name) + "' of " + PathOf(from) + " has no entry [" + std::to_string(index) + "]";
         return nullptr;
       }
       value = &(*value)[static_cast<std::size_t>(index)];

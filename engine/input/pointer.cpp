@@ -17,13 +17,12 @@ bool AnswersPointer(const GameObject& o) {
   if (!o.buttons.Empty()) {
     return true;
   }
-  return std::any_of(o.Behaviours().begin(), o.Behaviours().end(),
-                     [](const auto& b) { return b->HandlesPointer(); });
+  return std::any_of(o.Behaviours().begin(), o.Behaviours().end(), [](const auto& b) { return b->HandlesPointer(); });
 }
 
 bool AnswersDrag(const GameObject& o) {
-  return o.scroll.has_value() || std::any_of(o.Behaviours().begin(), o.Behaviours().end(),
-                                             [](const auto& b) { return b->HandlesDrag(); });
+  return o.scroll.has_value() ||
+         std::any_of(o.Behaviours().begin(), o.Behaviours().end(), [](const auto& b) { return b->HandlesDrag(); });
 }
 
 GameObject* DragHandler(GameObject* hit) {

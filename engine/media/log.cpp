@@ -4,7 +4,9 @@
 
 namespace er {
 
-void Log::Info(std::string_view text) { lines_.push_back({LogLevel::Normal, std::string(text)}); }
+void Log::Info(std::string_view text) {
+  lines_.push_back({LogLevel::Normal, std::string(text)});
+}
 
 void Log::Error(std::string_view text) {
   lines_.push_back({LogLevel::Error, std::string(text)});

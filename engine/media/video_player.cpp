@@ -19,6 +19,8 @@ void VideoPlayer::Play() {
   });
 }
 
-void VideoPlayer::Stop() { world().video().Stop(); }
+void VideoPlayer::Stop() {
+  world().video().Stop();
+}
 
 }  // namespace er

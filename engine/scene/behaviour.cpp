@@ -12,7 +12,9 @@ Behaviour::~Behaviour() {
   }
 }
 
-World& Behaviour::world() const { return object_->world(); }
+World& Behaviour::world() const {
+  return object_->world();
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
   World& w = world();

@@ -64,9 +64,11 @@ class Behaviour {
 }  // namespace er
 
 // Inside a behaviour class: names its type for the registry and the dump.
-#define ER_BEHAVIOUR(Type)                                                           \
- public:                                                                             \
-  static constexpr std::string_view kTypeName = #Type;                               \
-  [[nodiscard]] std::string_view TypeName() const override { return kTypeName; } \
-                                                                                     \
+#define ER_BEHAVIOUR(Type)                                   \
+ public:                                                     \
+  static constexpr std::string_view kTypeName = #Type;       \
+  [[nodiscard]] std::string_view TypeName() const override { \
+    return kTypeName;                                        \
+  }                                                          \
+                                                             \
  private:

@@ -77,8 +77,9 @@ class FieldVisitor {
   virtual void operator()(std::string_view name, RoutineHandle& value) = 0;
 
   template <class T>
-  void operator()(std::string_view name, std::vector<T>& records)
-    requires requires(T t, FieldVisitor& v) { t.Fields(v); }
+  void operator()(std::string_view name, std::vector<T>& records) requires requires(T t, FieldVisitor& v) {
+    t.Fields(v);
+  }
   {
     RecordListOf<T> list(records);
     (*this)(name, static_cast<RecordList&>(list));

@@ -28,16 +28,30 @@ bool ReadFloats(const Json& j, std::size_t minCount, std::size_t maxCount, float
   return true;
 }
 
-Json ToJson(Vec2 v) { return Json::array({v.x, v.y}); }
-Json ToJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-Json ToJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json ToJson(Vec2 v) {
+  return Json::array({v.x, v.y});
+}
+Json ToJson(Vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
+Json ToJson(Color c) {
+  return Json::array({c.r, c.g, c.b, c.a});
+}
 
 // ---- writing ----
 
-void FieldsToJson::operator()(std::string_view name, Vec2& value) { out_[std::string(name)] = ToJson(value); }
-void FieldsToJson::operator()(std::string_view name, Vec3& value) { out_[std::string(name)] = ToJson(value); }
-void FieldsToJson::operator()(std::string_view name, Color& value) { out_[std::string(name)] = ToJson(value); }
-void FieldsToJson::operator()(std::string_view name, ObjRef& value) { out_[std::string(name)] = ref_(value.get()); }
+void FieldsToJson::operator()(std::string_view name, Vec2& value) {
+  out_[std::string(name)] = ToJson(value);
+}
+void FieldsToJson::operator()(std::string_view name, Vec3& value) {
+  out_[std::string(name)] = ToJson(value);
+}
+void FieldsToJson::operator()(std::string_view name, Color& value) {
+  out_[std::string(name)] = ToJson(value);
+}
+void FieldsToJson::operator()(std::string_view name, ObjRef& value) {
+  out_[std::string(name)] = ref_(value.get());
+}
 
 void FieldsToJson::operator()(std::string_view name, std::vector<ObjRef>& value) {
   Json list = Json::array();
@@ -55,7 +69,9 @@ void FieldsToJson::operator()(std::string_view name, std::vector<Picture>& value
   out_[std::string(name)] = std::move(list);
 }
 
-void FieldsToJson::operator()(std::string_view name, AudioChannel& value) { Put(name, ChannelName(value)); }
+void FieldsToJson::operator()(std::string_view name, AudioChannel& value) {
+  Put(name, ChannelName(value));
+}
 
 void FieldsToJson::operator()(std::string_view name, ObjectFlags& value) {
   Json list = Json::array();
@@ -75,8 +91,12 @@ void FieldsToJson::operator()(std::string_view name, RecordList& value) {
   out_[std::string(name)] = std::move(list);
 }
 
-void FieldsToJson::operator()(std::string_view name, ListenerListBase& value) { Put(name, value.Describe()); }
-void FieldsToJson::operator()(std::string_view name, RoutineHandle& value) { Put(name, static_cast<bool>(value)); }
+void FieldsToJson::operator()(std::string_view name, ListenerListBase& value) {
+  Put(name, value.Describe());
+}
+void FieldsToJson::operator()(std::string_view name, RoutineHandle& value) {
+  Put(name, static_cast<bool>(value));
+}
 
 // ---- reading ----
 

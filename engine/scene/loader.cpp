@@ -96,7 +96,9 @@ class Loader {
       return false;
     } catch (const Json::parse_error& e) {
       const std::size_t at = std::min<std::size_t>(e.byte, text.size());
-      const std::size_t lineNo = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at > 0 ? at - 1 : 0), '\n'));
+      const std::size_t lineNo =
+          1 + static_cast<std::size_t>(
+                  std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at > 0 ? at - 1 : 0), '\n'));
       Error(file, "", "", "syntax error at line " + std::to_string(lineNo) + ": " + e.what());
       return false;
     }
@@ -149,9 +151,9 @@ class Loader {
     const std::string path = parentPath.empty() ? segment : parentPath + "/" + segment;
     auto err = [&](const std::string& field, const std::string& what) { Error(file, path, field, what); };
 
-    static const std::set<std::string, std::less<>> kKeys = {"name",   "active", "position", "scale",
-                                                               "size",   "image",  "text",     "buttons",
-                                                               "scroll", "layout", "behaviours", "children"};
+    static const std::set<std::string, std::less<>> kKeys = {"name",   "active", "position",   "scale",
+                                                             "size",   "image",  "text",       "buttons",
+                                                             "scroll", "layout", "behaviours", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (!kKeys.contains(it.key())) {
         err(it.key(), "no such key on an object");

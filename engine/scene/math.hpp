@@ -37,6 +37,8 @@ struct Rect {
   [[nodiscard]] Vec2 Centre() const { return {(left + right) / 2, (bottom + top) / 2}; }
 };
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace er

@@ -214,7 +214,9 @@ void GameObject::InsertChild(std::shared_ptr<GameObject> child, std::size_t inde
   ChildrenChanged();
 }
 
-void GameObject::ChildrenChanged() { ApplyLayout(); }
+void GameObject::ChildrenChanged() {
+  ApplyLayout();
+}
 
 void GameObject::ApplyLayout() {
   if (!layout) {

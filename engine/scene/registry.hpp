@@ -56,7 +56,7 @@ struct Registrar {
 
 // In the behaviour's source file, followed by a block that lists the
 // operations buttons may call: ER_REGISTER(DirControl) { ops.Add("OnUp", &DirControl::OnUp); }
-#define ER_REGISTER(Type)                                                           \
-  static void ErRegisterOperations##Type(::er::OperationTable<Type>& ops);         \
+#define ER_REGISTER(Type)                                                             \
+  static void ErRegisterOperations##Type(::er::OperationTable<Type>& ops);            \
   static const ::er::Registrar<Type> kErRegistrar##Type{&ErRegisterOperations##Type}; \
   static void ErRegisterOperations##Type([[maybe_unused]] ::er::OperationTable<Type>& ops)

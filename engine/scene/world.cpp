@@ -60,7 +60,9 @@ void World::QueueStart(Behaviour& behaviour) {
   pendingStarts_.push_back({ObjRef(&behaviour.gameObject()), &behaviour});
 }
 
-void World::QueueDestroy(GameObject& object) { pendingDestroy_.emplace_back(&object); }
+void World::QueueDestroy(GameObject& object) {
+  pendingDestroy_.emplace_back(&object);
+}
 
 void World::Step(double dt) {
   time_ += dt;
@@ -154,9 +156,8 @@ void World::EndOfFrame() {
 }
 
 bool World::Busy() const {
-  const bool startPending = std::any_of(pendingStarts_.begin(), pendingStarts_.end(), [](const PendingStart& p) {
-    return p.owner && p.owner->ActiveInHierarchy();
-  });
+  const bool startPending = std::any_of(pendingStarts_.begin(), pendingStarts_.end(),
+                                        [](const PendingStart& p) { return p.owner && p.owner->ActiveInHierarchy(); });
   return tweens_.Count() > 0 || !input_.empty() || pendingScene_.has_value() || startPending ||
          platform_.video.Playing();
 }
@@ -185,7 +186,9 @@ GameObject* World::FindActive(std::string_view name) const {
   return found;
 }
 
-GameObject* World::FindByPath(std::string_view path) const { return ResolvePath(roots_, path); }
+GameObject* World::FindByPath(std::string_view path) const {
+  return ResolvePath(roots_, path);
+}
 
 namespace {
 

@@ -41,8 +41,7 @@ std::string LocalStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   std::array<char, 32> text{};
-  if (localtime_r(&now, &local) == nullptr ||
-      std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local) == 0) {
+  if (localtime_r(&now, &local) == nullptr || std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local) == 0) {
     return "unknown-time";
   }
   return text.data();

@@ -18,8 +18,12 @@ namespace er {
 
 namespace fs = std::filesystem;
 
-void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
-void SqliteFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void SqliteCloser::operator()(sqlite3* db) const {
+  sqlite3_close(db);
+}
+void SqliteFinalizer::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
 
 namespace {
 
@@ -35,8 +39,8 @@ std::string ToUri(const fs::path& path) {
   }
   std::string uri = absolute.is_absolute() ? "file://" : "file:";
   for (const unsigned char c : absolute.string()) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~' || c == '/';
     if (plain) {
       uri += static_cast<char>(c);
     } else {
@@ -48,7 +52,9 @@ std::string ToUri(const fs::path& path) {
   return uri;
 }
 
-std::string ErrorText(sqlite3* db, int rc) { return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
+std::string ErrorText(sqlite3* db, int rc) {
+  return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const unsigned char* text = sqlite3_column_text(statement, column);
@@ -161,9 +167,9 @@ SaveFileContents ReadSaveFile(const fs::path& path) {
   }
 
   std::vector<std::pair<std::string, int>> columns;
-  if (std::string error = EachRow(
-          raw, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid",
-          [&](sqlite3_stmt* row) { columns.emplace_back(ColumnText(row, 0), sqlite3_column_int(row, 1)); });
+  if (std::string error =
+          EachRow(raw, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid",
+                  [&](sqlite3_stmt* row) { columns.emplace_back(ColumnText(row, 0), sqlite3_column_int(row, 1)); });
       !error.empty()) {
     return unreadable(std::move(error));
   }
@@ -207,16 +213,14 @@ SqliteJournal::OpenResult SqliteJournal::Open(const fs::path& path, bool create,
     return {nullptr, "the file is read-only"};
   }
   const auto exec = [raw](const std::string& sql) {
-    return sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
-               ? std::string()
-               : std::string(sqlite3_errmsg(raw));
+    return sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? std::string()
+                                                                                  : std::string(sqlite3_errmsg(raw));
   };
   if (create) {
     // Marked and laid out in one transaction, before the switch to WAL, so a
     // new file is either complete or empty. The id is our own constant, not input.
-    std::string error =
-        exec("BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kSaveApplicationId) + "; " +
-             kCreateTable + "; COMMIT");
+    std::string error = exec("BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kSaveApplicationId) + "; " +
+                             kCreateTable + "; COMMIT");
     if (!error.empty()) {
       (void)exec("ROLLBACK");
       return {nullptr, error};
@@ -246,8 +250,7 @@ std::string SqliteJournal::PrepareStatements() {
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
-      {&upsert_,
-       "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&upsert_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
       {&clear_, "DELETE FROM kv"},
   };
   for (const auto& [statement, sql] : statements) {
@@ -264,8 +267,8 @@ SqliteJournal::~SqliteJournal() {
   try {
     Commit();
     if (failing_) {
-      log_.Error("save file " + path_.string() + ": the changes of the last frames could not be saved (" +
-                 lastError_ + ")");
+      log_.Error("save file " + path_.string() + ": the changes of the last frames could not be saved (" + lastError_ +
+                 ")");
     }
   } catch (const std::exception&) {
     // Out of memory while shutting down: the connection still closes below.

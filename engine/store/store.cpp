@@ -23,8 +23,8 @@ std::unique_ptr<KeyValueStore> OpenFileOrMemory(const fs::path& path, Log& log) 
     std::error_code ec;
     fs::create_directories(parent, ec);
     if (ec) {
-      log.Error("save file " + shown + " could not be created (folder " + parent.string() + ": " +
-                ec.message() + ")" + kNotSaving);
+      log.Error("save file " + shown + " could not be created (folder " + parent.string() + ": " + ec.message() + ")" +
+                kNotSaving);
       return std::make_unique<KeyValueStore>();
     }
   }
@@ -38,9 +38,8 @@ std::unique_ptr<KeyValueStore> OpenFileOrMemory(const fs::path& path, Log& log) 
     }
     SqliteJournal::OpenResult opened = SqliteJournal::Open(path, false, log);
     if (!opened.journal) {
-      log.Error(
-          "save file " + shown + " could not be opened for writing (" + opened.error +
-          "); playing with its saved values but without saving, changes will not be kept after this run");
+      log.Error("save file " + shown + " could not be opened for writing (" + opened.error +
+                "); playing with its saved values but without saving, changes will not be kept after this run");
       return std::make_unique<KeyValueStore>(std::move(contents.entries), nullptr);
     }
     log.Info("save file " + shown + " opened with " + std::to_string(contents.entries.size()) + " entries");
@@ -50,8 +49,8 @@ std::unique_ptr<KeyValueStore> OpenFileOrMemory(const fs::path& path, Log& log) 
   if (contents.state == SaveFileContents::State::Unreadable) {
     const MoveAsideResult moved = MoveFileAside(path);
     if (!moved.error.empty()) {
-      log.Error("save file " + shown + " could not be read (" + contents.reason +
-                ") and could not be moved aside (" + moved.error + ")" + kNotSaving);
+      log.Error("save file " + shown + " could not be read (" + contents.reason + ") and could not be moved aside (" +
+                moved.error + ")" + kNotSaving);
       return std::make_unique<KeyValueStore>();
     }
     log.Error("save file " + shown + " could not be read (" + contents.reason + "); moved aside to " +
@@ -84,14 +83,15 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const fs::path& path, Log
   }
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+  return entries_.find(key) != entries_.end();
+}
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
   const auto it = entries_.find(key);
   const auto* number = it != entries_.end() ? std::get_if<std::int64_t>(&it->second) : nullptr;
   // Numbers beyond int can only come from an edited file; they are not cut down to something else.
-  if (number == nullptr || *number < std::numeric_limits<int>::min() ||
-      *number > std::numeric_limits<int>::max()) {
+  if (number == nullptr || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
     return fallback;
   }
   return static_cast<int>(*number);
@@ -103,7 +103,9 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
   return text != nullptr ? *text : std::string(fallback);
 }
 
-void KeyValueStore::SetInt(std::string_view key, int value) { Put(key, StoreValue{std::int64_t{value}}); }
+void KeyValueStore::SetInt(std::string_view key, int value) {
+  Put(key, StoreValue{std::int64_t{value}});
+}
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   Put(key, StoreValue{std::in_place_type<std::string>, value});

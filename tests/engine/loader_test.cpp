@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/scene/loader.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <cctype>
+#include <fstream>
 #include <string>
 
-#include "engine/scene/loader.hpp"
 #include "engine/scene/registry.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -29,7 +29,9 @@ class Probe final : public Behaviour {
   void Poke() { ++count; }
 };
 
-ER_REGISTER(Probe) { ops.Add("Poke", &Probe::Poke); }
+ER_REGISTER(Probe) {
+  ops.Add("Poke", &Probe::Poke);
+}
 
 // Scene files written into a fresh assets folder for each case.
 class SceneFiles {
@@ -51,7 +53,9 @@ class SceneFiles {
   std::filesystem::path root_;
 };
 
-std::string Scene(const std::string& objects) { return R"({"scene": "s", "objects": [)" + objects + "]}"; }
+std::string Scene(const std::string& objects) {
+  return R"({"scene": "s", "objects": [)" + objects + "]}";
+}
 
 struct BadScene {
   const char* what;
@@ -106,21 +110,22 @@ INSTANTIATE_TEST_SUITE_P(
                  Scene(R"({"name": "a", "image": {"picture": "gone.svg"}})"),
                  "",
                  {"object a", "image.picture", "gone.svg"}},
-        BadScene{"missing picture in a frame list",
-                 Scene(R"({"name": "a", "behaviours": [{"type": "Probe", "fields": {"pictures": ["dot.svg", "x.svg"]}}]})"),
-                 "",
-                 {"object a", "pictures", "x.svg"}},
+        BadScene{
+            "missing picture in a frame list",
+            Scene(R"({"name": "a", "behaviours": [{"type": "Probe", "fields": {"pictures": ["dot.svg", "x.svg"]}}]})"),
+            "",
+            {"object a", "pictures", "x.svg"}},
         BadScene{"unknown operation",
                  Scene(R"({"name": "a", "buttons": {"onClick": "Probe.Pokee"}, "behaviours": [{"type": "Probe"}]})"),
                  "",
                  {"object a", "buttons.onClick", "Pokee"}},
         BadScene{"binding to an object without that behaviour",
-                 Scene(R"({"name": "a", "buttons": {"onClick": "Probe.Poke"}})"), "",
+                 Scene(R"({"name": "a", "buttons": {"onClick": "Probe.Poke"}})"),
+                 "",
                  {"object a", "buttons.onClick", "carries no Probe"}},
-        BadScene{"include with a path", Scene(R"({"include": "../secret.json"})"), "",
-                 {"without folders"}},
-        BadScene{"unknown object key", Scene(R"({"name": "a", "colour": [1, 1, 1]})"), "",
-                 {"object a", "field 'colour'"}}),
+        BadScene{"include with a path", Scene(R"({"include": "../secret.json"})"), "", {"without folders"}},
+        BadScene{
+            "unknown object key", Scene(R"({"name": "a", "colour": [1, 1, 1]})"), "", {"object a", "field 'colour'"}}),
     [](const ::testing::TestParamInfo<BadScene>& info) {
       std::string name;
       for (const char* c = info.param.what; *c != 0; ++c) {

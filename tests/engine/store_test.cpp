@@ -36,8 +36,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 // A second connection, as another process would see the file.
 void Sql(const fs::path& path, const std::string& sql) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
@@ -71,8 +70,7 @@ StoreEntries ReadBySecondConnection(const fs::path& path) {
       entries.emplace(key, StoreValue{std::int64_t{sqlite3_column_int64(statement, 1)}});
     } else {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-      entries.emplace(
-          key, StoreValue{std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)))});
+      entries.emplace(key, StoreValue{std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)))});
     }
   }
   sqlite3_finalize(statement);
@@ -118,8 +116,7 @@ TEST(KeyValueStoreTest, GetSetHasDefaultsAndKindReplacement) {
 }
 
 TEST(KeyValueStoreTest, IntegerBeyondIntReadsAsFallback) {
-  const KeyValueStore store(StoreEntries{{"big", std::int64_t{1} << 40}, {"max", std::int64_t{INT_MAX}}},
-                            nullptr);
+  const KeyValueStore store(StoreEntries{{"big", std::int64_t{1} << 40}, {"max", std::int64_t{INT_MAX}}}, nullptr);
   EXPECT_EQ(store.GetInt("big", 9), 9);
   EXPECT_EQ(store.GetInt("max"), INT_MAX);
 }
@@ -215,8 +212,7 @@ TEST_F(StoreFileTest, ValuesSurviveReopen) {
 
 TEST_F(StoreFileTest, NewFileIsMarkedAsOursAndUsesWal) {
   auto store = Open();
-  EXPECT_EQ(Rows(path_, "PRAGMA application_id"),
-            std::vector<std::string>{std::to_string(kSaveApplicationId)});
+  EXPECT_EQ(Rows(path_, "PRAGMA application_id"), std::vector<std::string>{std::to_string(kSaveApplicationId)});
   EXPECT_EQ(Rows(path_, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
   EXPECT_TRUE(store->Entries().empty());
 }
@@ -303,9 +299,8 @@ TEST_F(StoreFileTest, RowsOfAnotherKindAreReportedAndLeftInTheFile) {
   EXPECT_NE(Errors(log_)[0].find("3 entries"), std::string::npos) << Errors(log_)[0];
   store->SetInt("more", 2);
   store.reset();
-  EXPECT_EQ(
-      Rows(path_, "SELECT key || ':' || typeof(value) FROM kv ORDER BY 1"),
-      (std::vector<std::string>{"hi:integer", "kept:integer", "more:integer", "nothing:null", "pi:real"}));
+  EXPECT_EQ(Rows(path_, "SELECT key || ':' || typeof(value) FROM kv ORDER BY 1"),
+            (std::vector<std::string>{"hi:integer", "kept:integer", "more:integer", "nothing:null", "pi:real"}));
 }
 
 TEST_F(StoreFileTest, UncreatableFileFallsBackToMemory) {
@@ -353,8 +348,7 @@ const DamagedCase kDamagedCases[] = {
      "another program"},
     {"our mark on foreign tables",
      [](const fs::path& p) {
-       Sql(p, "PRAGMA application_id = " + std::to_string(kSaveApplicationId) +
-                  "; CREATE TABLE scores(name, points)");
+       Sql(p, "PRAGMA application_id = " + std::to_string(kSaveApplicationId) + "; CREATE TABLE scores(name, points)");
      },
      {"-wal", "-shm"},
      "no kv table"},
@@ -392,8 +386,7 @@ TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithItsCompanionsAndAFreshStoreIsUs
     const std::size_t at = line.find(movedTo);
     ASSERT_NE(at, std::string::npos) << line;
     EXPECT_NE(line.substr(head.size(), at - head.size()).find(c.reasonPart), std::string::npos) << line;
-    const std::string aside =
-        line.substr(at + movedTo.size(), line.size() - tail.size() - at - movedTo.size());
+    const std::string aside = line.substr(at + movedTo.size(), line.size() - tail.size() - at - movedTo.size());
     EXPECT_EQ(aside.rfind(path_.string() + ".damaged-", 0), 0U) << aside;
     for (const auto& [suffix, content] : originals) {
       if (suffix == "-shm") {

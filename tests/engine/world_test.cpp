@@ -115,10 +115,14 @@ TEST_F(WorldTest, TweensOnOnePropertyRunSideBySideAndTheLaterStartedWins) {
   o.image.emplace();
   o.image->color = {1, 1, 1, 0};
   int done = 0;
-  t->StartTween({.target = &o, .property = TweenProperty::Color, .to = {1, 1, 1, 1}, .duration = 0.3,
-                 .onComplete = [&done] { ++done; }});
-  t->StartTween({.target = &o, .property = TweenProperty::Color, .to = {1, 1, 1, 0}, .duration = 0.3,
-                 .onComplete = [&done] { ++done; }});
+  t->StartTween(
+      {.target = &o, .property = TweenProperty::Color, .to = {1, 1, 1, 1}, .duration = 0.3, .onComplete = [&done] {
+         ++done;
+       }});
+  t->StartTween(
+      {.target = &o, .property = TweenProperty::Color, .to = {1, 1, 1, 0}, .duration = 0.3, .onComplete = [&done] {
+         ++done;
+       }});
   t.Wait(0.15);
   EXPECT_FLOAT_EQ(o.image->color.a, 0.0F);
   t.Wait(0.15);
@@ -128,8 +132,13 @@ TEST_F(WorldTest, TweensOnOnePropertyRunSideBySideAndTheLaterStartedWins) {
 
 TEST_F(WorldTest, TweenEasingLoopsAndYoyo) {
   GameObject& o = t.Root("o");
-  t->StartTween({.target = &o, .property = TweenProperty::LocalPositionX, .to = {100}, .duration = 1.0,
-                 .ease = Ease::Linear, .loops = 2, .loopKind = LoopKind::Yoyo});
+  t->StartTween({.target = &o,
+                 .property = TweenProperty::LocalPositionX,
+                 .to = {100},
+                 .duration = 1.0,
+                 .ease = Ease::Linear,
+                 .loops = 2,
+                 .loopKind = LoopKind::Yoyo});
   t.Wait(0.5);
   EXPECT_NEAR(o.localPosition.x, 50, 0.01);
   t.Wait(0.75);  // 1.25 s: a quarter of the way back

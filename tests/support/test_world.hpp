@@ -12,8 +12,12 @@
 
 namespace er::test {
 
-inline Assets RealAssets() { return Assets{std::filesystem::path(ER_SOURCE_DIR) / "assets"}; }
-inline Assets FixtureAssets() { return Assets{std::filesystem::path(ER_SOURCE_DIR) / "tests" / "fixtures"}; }
+inline Assets RealAssets() {
+  return Assets{std::filesystem::path(ER_SOURCE_DIR) / "assets"};
+}
+inline Assets FixtureAssets() {
+  return Assets{std::filesystem::path(ER_SOURCE_DIR) / "tests" / "fixtures"};
+}
 
 // A session on simulated time with recording devices and an in-memory store:
 // frames are 1/60 s and the wall clock moves with them.
