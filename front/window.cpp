@@ -144,6 +144,7 @@ class WindowRun {
   std::optional<ReplayTap> release_;  // the replayed tap to let go of in the next frame
   bool mouseDown_ = false;
   std::optional<SDL_FingerID> finger_;
+  bool shown_ = true;  // false while minimised or hidden: nothing is drawn then
 };
 
 Letterbox WindowRun::InputBox() const {
@@ -168,14 +169,20 @@ bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
     case SDL_APP_DIDENTERFOREGROUND: audio.Pause(false); return false;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_LOST: audio.Pause(true); return false;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: audio.Pause(true); return false;
+        case SDL_WINDOWEVENT_HIDDEN:
+          shown_ = false;
+          audio.Pause(true);
+          return false;
         case SDL_WINDOWEVENT_FOCUS_GAINED: audio.Pause(false); return false;
-        case SDL_WINDOWEVENT_RESTORED: audio.Pause(false); return true;
-        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          shown_ = true;
+          audio.Pause(false);
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESIZED: return true;
         default: return false;
       }
@@ -317,6 +324,15 @@ int WindowRun::Run() {
     std::cerr << "enchanted-room: no window can be opened (" << error << ")\n";
     return kExitCannotStart;
   }
+  if (options_.font) {
+    // A file that is there but is no font is named now, not at the first text.
+    TTF_Font* probe = TTF_OpenFont(font.string().c_str(), 12);
+    if (probe == nullptr) {
+      std::cerr << "enchanted-room: font " << font.string() << " cannot be used (" << TTF_GetError() << ")\n";
+      return kExitUsage;
+    }
+    TTF_CloseFont(probe);
+  }
   std::filesystem::path storePath = options_.store;
   if (storePath.empty()) {
     storePath = DefaultStore(error);
@@ -336,6 +352,7 @@ int WindowRun::Run() {
     std::cerr << "enchanted-room: no window can be opened (" << SDL_GetError() << ")\n";
     return kExitCannotStart;
   }
+  SDL_SetWindowMinimumSize(window_, 234, 108);
   canWait_ = CanWaitForEvents();
   if (canWait_) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -425,7 +442,9 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       // The first frame may have turned the settings on (the intro does).
       ApplySoundSettings(world);
     }
-    scene.Draw(world, &video);
+    if (shown_ || options_.screenshot) {
+      scene.Draw(world, &video);
+    }
     if (options_.screenshot && world.Time() >= options_.after - 1e-9) {
       int w = 0;
       int h = 0;
@@ -446,7 +465,9 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       }
       return kExitOk;
     }
-    SDL_RenderPresent(renderer_);
+    if (shown_) {
+      SDL_RenderPresent(renderer_);
+    }
     if (first) {
       world.log().Info("first frame shown " + std::to_string(std::lround(RealNow() * 1000.0)) + " ms after start");
       first = false;
@@ -478,7 +499,8 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       }
       nextStep = next;
     } else if (busy) {
-      if (!vsync_) {
+      // A hidden window's present may not wait for the display.
+      if (!vsync_ || !shown_) {
         WaitUntil(lastReal + frameGap_, false, world, audio);
       }
     } else {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The real window with no display (SDL's offscreen video and disk audio drivers): the first launch
 through the intro into the room, taps by mouse and by finger in windows of two shapes, the sound the
-mixer writes, and bad assets (a missing video, damaged or missing pictures, a missing sound clip).
+mixer writes, text labels, and bad input (a missing video, damaged or missing pictures, a missing
+sound clip, a file given as font that is none).
 
 Each launch is driven by --replay and ends with --screenshot; the frames it draws are compared with
 the headless driver's renderings of the same moments, cell by cell, and with the bars that a window
@@ -134,10 +135,10 @@ class Launch:
         return read_png(self.shot)
 
 
-def headless_shot(tmp, name, script):
+def headless_shot(tmp, name, script, assets=ASSETS):
     shot = os.path.join(tmp, name + ".png")
-    r = subprocess.run([BIN, "--headless", "--script", "-"], input=script + f"screenshot {shot}\n", text=True,
-                       capture_output=True, timeout=120, cwd=ROOT)
+    r = subprocess.run([BIN, "--headless", "--assets", assets, "--script", "-"], input=script + f"screenshot {shot}\n",
+                       text=True, capture_output=True, timeout=120, cwd=ROOT)
     assert r.returncode == 0, r.stderr
     return read_png(shot)
 
@@ -267,6 +268,41 @@ class FrontWindow(unittest.TestCase):
         launch = self.ran("nosound")
         self.assertIn("sound not found home", launch.stderr)
         self.assertLooksLike(launch.image(), self.start_screen, "the start screen")
+
+    def test_texts_are_centred_with_their_line_breaks_and_wrapped_to_their_width(self):
+        image = headless_shot(self.tmp, "texts", "frames 1\n", os.path.join(ROOT, "tests", "front", "fixture"))
+        width, height, rows = image
+
+        def lit(colour, left, right):
+            """x and y of the pixels of that colour within canvas columns left..right."""
+            x0, y0, s = canvas_box(width, height)
+            return [(x, y) for y in range(height) for x in range(int(x0 + left * s), int(x0 + right * s))
+                    if colour(rows[y][x])]
+
+        def bands(ys):
+            ys, count = sorted(set(ys)), 0
+            for i, y in enumerate(ys):
+                count += i == 0 or y - ys[i - 1] > 3
+            return count
+
+        white = lit(lambda p: min(p) > 160, 0, 1170)
+        self.assertTrue(white)
+        self.assertEqual(bands(y for _, y in white), 2)  # "Two\nlines"
+        centre = (min(x for x, _ in white) + max(x for x, _ in white)) / 2
+        self.assertLess(abs(centre - 585 * width / 2340), 6)  # the label's centre, x = 585 of the canvas
+        red = lit(lambda p: p[0] > 160 and p[1] < 80, 1170, 2340)
+        self.assertGreaterEqual(bands(y for _, y in red), 3)
+        xs = [x * 2340 / width for x, _ in red]
+        self.assertGreaterEqual(min(xs), 1755 - 200)  # within the 400 wide label at x = 1755
+        self.assertLessEqual(max(xs), 1755 + 200)
+
+    def test_a_file_that_is_no_font_is_refused_at_launch(self):
+        r = subprocess.run([BIN, "--store", os.path.join(self.tmp, "font.db"), "--font", __file__, "--screenshot",
+                            os.path.join(self.tmp, "font.png")], capture_output=True, text=True, timeout=60,
+                           env=dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy"))
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("font", r.stderr)
+        self.assertIn(os.path.basename(__file__), r.stderr)
 
     def test_help_names_the_window_options(self):
         r = subprocess.run([BIN, "--help"], capture_output=True, text=True, timeout=30)
