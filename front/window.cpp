@@ -118,6 +118,7 @@ class WindowRun {
   int Run();
 
  private:
+  bool OpenWindow();
   using Clock = std::chrono::steady_clock;
 
   int Play(World& world, MixerAudio& audio, FfmpegVideo& video, SimulatedClock& steadyClock,
@@ -312,12 +313,13 @@ int WindowRun::Run() {
     }
     taps_ = std::get<std::vector<ReplayTap>>(std::move(parsed));
   }
-  std::string error;
-  const std::filesystem::path font = FindFont(options_.font, error);
+  std::string fontError;
+  const std::filesystem::path font = FindFont(options_.font, fontError);
   if (options_.font && font.empty()) {
-    std::cerr << "enchanted-room: " << error << "\n";
+    std::cerr << "enchanted-room: " << fontError << "\n";
     return kExitUsage;
   }
+  std::string error;
   Libraries libraries;
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!libraries.Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) {
@@ -342,6 +344,36 @@ int WindowRun::Run() {
     }
   }
 
+  Log log;
+  if (font.empty()) {
+    log.Error(fontError);
+  }
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenFile(storePath, log);
+  MixerAudio audio(options_.assets, log);
+  audio.Open();
+  FfmpegVideo video(options_.assets, log);
+  SdlBrowser browser(log);
+  SystemClock systemClock;
+  SimulatedClock steadyClock(systemClock.NowMs());
+  const bool steady = options_.screenshot || options_.replay;
+  WallClock& wallClock = steady ? static_cast<WallClock&>(steadyClock) : systemClock;
+  World world(Platform{audio, video, browser, wallClock}, *store, log, options_.assets);
+  // A broken scene is reported before any window shows.
+  if (auto sceneError = world.LoadScene("mainScene")) {
+    std::cerr << "error: the game cannot start:\n" << sceneError->message;
+    return kExitCannotStart;
+  }
+  if (!OpenWindow()) {
+    return kExitCannotStart;
+  }
+  ApplySoundSettings(world);
+  const int status = Play(world, audio, video, steadyClock, font);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  return status;
+}
+
+bool WindowRun::OpenWindow() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -350,7 +382,7 @@ int WindowRun::Run() {
                              flags);
   if (window_ == nullptr) {
     std::cerr << "enchanted-room: no window can be opened (" << SDL_GetError() << ")\n";
-    return kExitCannotStart;
+    return false;
   }
   SDL_SetWindowMinimumSize(window_, 234, 108);
   canWait_ = CanWaitForEvents();
@@ -367,7 +399,7 @@ int WindowRun::Run() {
   if (renderer_ == nullptr) {
     std::cerr << "enchanted-room: nothing can be drawn in the window (" << SDL_GetError() << ")\n";
     SDL_DestroyWindow(window_);
-    return kExitCannotStart;
+    return false;
   }
   SDL_RendererInfo info;
   vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -375,34 +407,7 @@ int WindowRun::Run() {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     frameGap_ = 1.0 / mode.refresh_rate;
   }
-
-  int status = kExitOk;
-  {
-    Log log;
-    if (font.empty()) {
-      log.Error(error);
-    }
-    std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenFile(storePath, log);
-    MixerAudio audio(options_.assets, log);
-    audio.Open();
-    FfmpegVideo video(options_.assets, log);
-    SdlBrowser browser(log);
-    SystemClock systemClock;
-    SimulatedClock steadyClock(systemClock.NowMs());
-    const bool steady = options_.screenshot || options_.replay;
-    WallClock& wallClock = steady ? static_cast<WallClock&>(steadyClock) : systemClock;
-    World world(Platform{audio, video, browser, wallClock}, *store, log, options_.assets);
-    if (auto sceneError = world.LoadScene("mainScene")) {
-      std::cerr << "error: the game cannot start:\n" << sceneError->message;
-      status = kExitCannotStart;
-    } else {
-      ApplySoundSettings(world);
-      status = Play(world, audio, video, steadyClock, font);
-    }
-  }
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  return status;
+  return true;
 }
 
 int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, SimulatedClock& steadyClock,

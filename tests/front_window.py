@@ -173,7 +173,7 @@ class FrontWindow(unittest.TestCase):
             "first": Launch(t, "first", replay=f"at 6.6 tapxy {ENTER}\n", after=10.0),
             # A later launch in a taller window: the start screen's music, then a finger enters.
             "touch": Launch(t, "touch", store={"startvideo": 1, "music": 1, "sound": 1},
-                            replay=f"at 2.0 touchxy {ENTER}\n", after=5.0, size="1000x800"),
+                            replay=f"at 3.0 touchxy {ENTER}\n", after=6.0, size="1000x800"),
             "quiet": Launch(t, "quiet", store={"startvideo": 1, "music": 0, "sound": 1}, after=2.5),
             "novideo": Launch(t, "novideo", after=1.0, assets=assets_copy(t, "novideo", damage("video/intro.webm", None))),
             "cut": Launch(t, "cut", store={"startvideo": 1}, after=0.5,
@@ -230,8 +230,8 @@ class FrontWindow(unittest.TestCase):
         self.assertTrue(bars)
         self.assertEqual(set(bars), {(0, 0, 0)})
         self.assertLooksLike(image, self.first_wall, "the first wall, letterboxed")
-        # "home" plays on the start screen until the tap.
-        self.assertGreater(loudest(samples(launch.sound), 0.0, 1.8), 300)
+        # "home" plays on the start screen until the tap, 3 s in (a slow start only shifts it later).
+        self.assertGreater(loudest(samples(launch.sound), 0.0, 2.8), 300)
 
     def test_music_off_is_silent(self):
         launch = self.ran("quiet")
