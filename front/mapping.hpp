@@ -47,8 +47,7 @@ inline Vec2 ToScene(const Letterbox& box, float px, float py) {
 }
 
 inline Vec2 ToWindow(const Letterbox& box, Vec2 scene) {
-  return {box.x + (scene.x + kCanvasWidth / 2.0F) * box.scale,
-          box.y + (kCanvasHeight / 2.0F - scene.y) * box.scale};
+  return {box.x + (scene.x + kCanvasWidth / 2.0F) * box.scale, box.y + (kCanvasHeight / 2.0F - scene.y) * box.scale};
 }
 
 inline PixelRect ToWindow(const Letterbox& box, const Rect& scene) {

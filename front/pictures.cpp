@@ -16,7 +16,9 @@ constexpr float kStepsPerDoubling = 4.0F;
 // Textures not drawn for this many frames are let go (about ten seconds of motion).
 constexpr std::uint64_t kKeepFrames = 600;
 
-int SizeStep(float side) { return static_cast<int>(std::ceil(kStepsPerDoubling * std::log2(std::max(side, 1.0F)))); }
+int SizeStep(float side) {
+  return static_cast<int>(std::ceil(kStepsPerDoubling * std::log2(std::max(side, 1.0F))));
+}
 
 // A file cut short (or not an SVG at all) is a damaged picture, even where the
 // lenient parser would still draw what it could read of it.

@@ -9,7 +9,9 @@ namespace er::front {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); }
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
+}
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   const float x = std::max(a.x, b.x);
@@ -19,15 +21,18 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   return {x, y, std::max(0.0F, r - x), std::max(0.0F, btm - y)};
 }
 
-SDL_FRect Sdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect Sdl(const PixelRect& r) {
+  return {r.x, r.y, r.w, r.h};
+}
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font,
-                             Log& log)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log)
     : renderer_(renderer), pictures_(renderer, assets, log), texts_(renderer, font, log) {}
 
-SceneRenderer::~SceneRenderer() { SDL_DestroyTexture(videoTexture_); }
+SceneRenderer::~SceneRenderer() {
+  SDL_DestroyTexture(videoTexture_);
+}
 
 void SceneRenderer::SetClip(const PixelRect& clip) {
   const int x = static_cast<int>(std::floor(clip.x));
@@ -117,9 +122,8 @@ bool SceneRenderer::Covers(const Item& item, const PixelRect& canvas) {
   const PixelRect& r = item.rect;
   constexpr float kSlack = 0.5F;
   if (!o.image || o.image->picture.empty() || o.image->color.a < 1.0F || r.x > canvas.x + kSlack ||
-      r.y > canvas.y + kSlack || r.x + r.w < canvas.x + canvas.w - kSlack ||
-      r.y + r.h < canvas.y + canvas.h - kSlack || item.clip.w < canvas.w - kSlack ||
-      item.clip.h < canvas.h - kSlack) {
+      r.y > canvas.y + kSlack || r.x + r.w < canvas.x + canvas.w - kSlack || r.y + r.h < canvas.y + canvas.h - kSlack ||
+      item.clip.w < canvas.w - kSlack || item.clip.h < canvas.h - kSlack) {
     return false;
   }
   return pictures_.Opaque(o.image->picture, r.w, r.h);

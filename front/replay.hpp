@@ -60,8 +60,7 @@ inline std::variant<std::vector<ReplayTap>, ReplayError> ParseReplay(std::istrea
     if (!shaped || !number_of(w[1], tap.at) || tap.at < 0.0 || !number_of(w[3], tap.where.x) ||
         !number_of(w[4], tap.where.y)) {
       return ReplayError{"line " + std::to_string(number) +
-                         ": expected \"at SECONDS tapxy X Y\" or \"at SECONDS touchxy X Y\", found \"" + line +
-                         "\""};
+                         ": expected \"at SECONDS tapxy X Y\" or \"at SECONDS touchxy X Y\", found \"" + line + "\""};
     }
     tap.device = w[2] == "touchxy" ? ReplayDevice::Finger : ReplayDevice::Mouse;
     taps.push_back(tap);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <SDL_mixer.h>
+
 #include <map>
 #include <set>
 #include <string>
-
-#include <SDL_mixer.h>
 
 #include "engine/media/audio.hpp"
 #include "engine/media/log.hpp"

@@ -19,7 +19,9 @@ std::string AvError(int code) {
   return text;
 }
 
-bool IsPlanar420(int format) { return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P; }
+bool IsPlanar420(int format) {
+  return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
+}
 
 }  // namespace
 
@@ -27,8 +29,8 @@ struct FfmpegVideo::Decoder {
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   AVPacket* packet = nullptr;
-  AVFrame* next = nullptr;   // decoded, waiting for its time
-  AVFrame* shown = nullptr;  // on screen now
+  AVFrame* next = nullptr;       // decoded, waiting for its time
+  AVFrame* shown = nullptr;      // on screen now
   AVFrame* converted = nullptr;  // `shown` in 4:2:0 when the clip is in another format
   SwsContext* sws = nullptr;
   int stream = -1;
@@ -154,9 +156,9 @@ struct FfmpegVideo::Decoder {
     if (IsPlanar420(shown->format)) {
       return {};
     }
-    sws = sws_getCachedContext(sws, shown->width, shown->height, static_cast<AVPixelFormat>(shown->format),
-                               shown->width, shown->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
-                               nullptr);
+    sws =
+        sws_getCachedContext(sws, shown->width, shown->height, static_cast<AVPixelFormat>(shown->format), shown->width,
+                             shown->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (sws == nullptr) {
       return "its pictures cannot be converted";
     }

@@ -378,8 +378,8 @@ bool WindowRun::OpenWindow() {
   if (options_.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
-                             flags);
+  window_ =
+      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
   if (window_ == nullptr) {
     std::cerr << "enchanted-room: no window can be opened (" << SDL_GetError() << ")\n";
     return false;
@@ -493,8 +493,8 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
           sooner(options_.after);
         }
         next = wake < 0.0 ? -1.0
-                          : world.Time() + std::max(1.0, std::ceil((wake - world.Time()) / kSteadyFrame - 1e-6)) *
-                                               kSteadyFrame;
+                          : world.Time() +
+                                std::max(1.0, std::ceil((wake - world.Time()) / kSteadyFrame - 1e-6)) * kSteadyFrame;
       }
       // Game time keeps to the pace of real time; a person's input cuts a rest short.
       WaitUntil(next, !busy, world, audio);
