@@ -50,14 +50,16 @@ void OrvaneEnd::PlayAgain() {
 
 void OrvaneEnd::ResetGame() {
   KeyValueStore& store = world().store();
-  // A kept key that was never written stays unwritten: missing means "on" for
+  // A setting that was never written stays unwritten: missing means "on" for
   // the settings, and writing 0 in its place would switch them off.
   std::vector<std::pair<std::string, StoreValue>> kept;
-  for (const char* key : {"music", "sound", "startvideo"}) {
+  for (const char* key : {"music", "sound"}) {
     if (auto it = store.Entries().find(key); it != store.Entries().end()) {
       kept.emplace_back(key, it->second);
     }
   }
+  // The intro flag has no such meaning: missing and 0 both play the intro.
+  kept.emplace_back("startvideo", std::int64_t{store.GetInt("startvideo", 0)});
   store.DeleteAll();
   for (const auto& [key, value] : kept) {
     if (const auto* text = std::get_if<std::string>(&value)) {

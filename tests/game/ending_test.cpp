@@ -202,11 +202,17 @@ TEST(PlayAgainTest, KeepsOnlyTheSettingsAndTheIntroFlag) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, int>> settings;
+    std::vector<std::pair<std::string, int>> kept;
   };
   const std::vector<Case> cases = {
-      {"all three set", {{"music", 0}, {"sound", 1}, {"startvideo", 1}}},
+      {"all three set",
+       {{"music", 0}, {"sound", 1}, {"startvideo", 1}},
+       {{"music", 0}, {"sound", 1}, {"startvideo", 1}}},
       // Missing means "on" for a setting: it stays missing rather than turning into 0.
-      {"music never written", {{"sound", 0}, {"startvideo", 1}}},
+      {"music never written", {{"sound", 0}, {"startvideo", 1}}, {{"sound", 0}, {"startvideo", 1}}},
+      // The intro flag has no such meaning: a missing one is written back as 0, which
+      // plays the intro at the next launch just as a missing one would.
+      {"intro flag never written", {{"music", 1}, {"sound", 0}}, {{"music", 1}, {"sound", 0}, {"startvideo", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,9 +226,16 @@ TEST(PlayAgainTest, KeepsOnlyTheSettingsAndTheIntroFlag) {
     w.store.SetString("handExchage", "bluegem");
     w.store.SetInt("north|wall|finalbox|dial1|window", 4);
     ASSERT_TRUE(w.Load("mainScene")) << w.loadError;
-    w.Frames(2);
     GameObject* end = w->FindByPath("Canvas/end");
-    ASSERT_TRUE(end != nullptr && end->ActiveSelf());
+    ASSERT_NE(end, nullptr);
+    // Without the intro flag the intro plays first, and sets the settings on.
+    for (int k = 0; k < 900 && !end->ActiveSelf(); ++k) {
+      w.Frames(1);
+    }
+    ASSERT_TRUE(end->ActiveSelf());
+    for (const auto& [key, value] : c.settings) {
+      w.store.SetInt(key, value);
+    }
     AudioManager* service = AudioManager::Instance(w.world());
 
     end->Get<OrvaneEnd>()->PlayAgain();
@@ -231,15 +244,18 @@ TEST(PlayAgainTest, KeepsOnlyTheSettingsAndTheIntroFlag) {
       keys.insert(key);
     }
     std::set<std::string> kept;
-    for (const auto& [key, value] : c.settings) {
+    for (const auto& [key, value] : c.kept) {
       kept.insert(key);
       EXPECT_EQ(w.store.GetInt(key, -1), value) << key;
     }
     EXPECT_EQ(keys, kept);
 
-    // The scene comes back afresh at the end of the frame, on the start screen.
+    // The scene comes back afresh at the end of the frame, on the start screen
+    // (or on the intro, when the intro flag is not set).
+    const bool introAgain = w.store.GetInt("startvideo", 0) == 0;
     w.Frames(4);
-    EXPECT_TRUE(w->FindByPath("Canvas/start")->ActiveSelf());
+    EXPECT_EQ(w->FindByPath("Canvas/start")->ActiveSelf(), !introAgain);
+    EXPECT_EQ(w->FindByPath("Canvas/intro")->ActiveSelf(), introAgain);
     EXPECT_FALSE(w->FindByPath("Canvas/end")->ActiveSelf());
     EXPECT_FALSE(w.store.HasKey("end"));
     EXPECT_FALSE(w.store.HasKey("badge2"));
@@ -248,7 +264,9 @@ TEST(PlayAgainTest, KeepsOnlyTheSettingsAndTheIntroFlag) {
     EXPECT_EQ(w.store.GetInt("north|wall|finalbox|dial1|window", -1), 0);
     EXPECT_EQ(w.store.HasKey("music"), kept.contains("music"));
     EXPECT_EQ(AudioManager::Instance(w.world()), service);
-    EXPECT_EQ(w.audio.Music().name, "home");
+    if (!introAgain) {
+      EXPECT_EQ(w.audio.Music().name, "home");
+    }
   }
 }
 
