@@ -196,5 +196,26 @@ TEST_F(BookTest, AfterARestartTheBookOpensAtItsScenePageAndThePouredPictureFades
   EXPECT_FLOAT_EQ(revealObject->image->color.a, 1.0F);
 }
 
+// In the game's own scene only the third potion pours: the spell book's own
+// entry, selected on the last page, is no potion and turns the page back.
+TEST(BookSceneTest, TheBooksOwnEntryIsNoPotion) {
+  test::TestWorld t;
+  ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
+  t.Frames(2);
+  GameObject* spellbook = t->FindByPath("Canvas/room/content/book/spellbook");
+  GameObject* entry = t->FindByPath("Canvas/panel/Scroll View/bag/orvanebook");
+  ASSERT_TRUE(spellbook != nullptr && entry != nullptr);
+  Book* book = spellbook->Get<Book>();
+  book->NextPage();
+  book->NextPage();
+  ASSERT_EQ(book->state, 2);
+  t.Frames(1);
+  test::BagRig::Select(*entry);
+  book->PrePage();
+  EXPECT_EQ(book->state, 1);
+  EXPECT_EQ(entry->Parent(), t->FindByPath("Canvas/panel/Scroll View/bag"));
+  EXPECT_EQ(t.store.GetInt("book|spellbook|reveal", 0), 0);
+}
+
 }  // namespace
 }  // namespace er
