@@ -41,6 +41,10 @@ void HitWalk(GameObject& o, Vec2 at, GameObject*& top) {
   if (o.image && o.image->clickable && o.WorldRect().Contains(at)) {
     top = &o;
   }
+  // A scroll view shows its content only inside its frame; what is scrolled out cannot be tapped.
+  if (o.scroll && !o.WorldRect().Contains(at)) {
+    return;
+  }
   for (std::size_t i = 0; i < o.Children().size(); ++i) {
     HitWalk(*o.Children()[i], at, top);
   }

@@ -176,6 +176,29 @@ TEST_F(WorldTest, PressGoesToTheTopmostClickableImageAndReleaseToThePressedObjec
   EXPECT_EQ(journal, (std::vector<std::string>{"below:down", "below:up"}));
 }
 
+TEST_F(WorldTest, ContentScrolledOutOfAScrollViewCannotBeTapped) {
+  GameObject& view = t.Root("view");
+  view.size = {100, 100};
+  GameObject& content = view.AddChild("content");
+  view.scroll.emplace();
+  view.scroll->content = &content;
+  GameObject& inside = content.AddChild("inside");
+  GameObject& outside = content.AddChild("outside");
+  outside.localPosition = {0, -200, 0};
+  for (GameObject* o : {&inside, &outside}) {
+    o->size = {50, 50};
+    o->image.emplace();
+    o->image->clickable = true;
+    Make(*o);
+  }
+  t.Wake(view);
+  t.Frames(1);
+  journal.clear();
+  t.Tap(outside);
+  t.Tap(inside);
+  EXPECT_EQ(journal, (std::vector<std::string>{"inside:down", "inside:up", "inside:click"}));
+}
+
 TEST_F(WorldTest, CloneCopiesFieldsAndPointsInnerReferencesIntoTheCopy) {
   GameObject& root = t.Root("root");
   GameObject& box = root.AddChild("box");
