@@ -8,6 +8,7 @@
 #include "game/room/image_animation.hpp"
 #include "game/room/light_scrim.hpp"
 #include "game/room/shelf_item.hpp"
+#include "game/room/tap_items.hpp"
 #include "game/west/light.hpp"
 #include "tests/support/bag_rig.hpp"
 #include "tests/support/room_rig.hpp"
@@ -201,6 +202,44 @@ TEST_F(ShelfEnvItemTest, WithoutABagATapTakesNothingAndTheFaultIsLogged) {
   EXPECT_EQ(Saved(), 1);
   EXPECT_EQ(potionObject->Parent(), rig->views["north"]->Child("shelf"));
   EXPECT_FALSE(t.log.Lines().empty());
+}
+
+// --- the tap-sound objects ------------------------------------------------------
+
+TEST(TapItemsTest, NoUseSoundsOnlyOnAClickAndTapItemOnEveryRelease) {
+  struct Case {
+    const char* what;
+    bool tapItem;
+    bool releasedOver;
+    bool sounds;
+  };
+  const Case cases[] = {
+      {"NoUse released over it", false, true, true},
+      {"NoUse released elsewhere", false, false, false},
+      {"TapItem released over it", true, true, true},
+      {"TapItem released elsewhere", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld t;
+    test::RoomRig rig(t);
+    GameObject& object = AddPicture(*rig.views["north"], "candlestick", {0, 0, 0}, {200, 200}, true);
+    if (c.tapItem) {
+      t.Add<TapItem>(object).clickSound = "tap_object";
+    } else {
+      t.Add<NoUse>(object).clickSound = "tap_object";
+    }
+    rig.Wake();
+    rig.Enter();
+    t.Wait(1);
+    const std::size_t before = t.audio.Effects().size();
+    const Vec2 on = object.WorldRect().Centre();
+    t->PointerDown(on);
+    t.Frames(1);
+    t->PointerUp(c.releasedOver ? on : Vec2{on.x + 400, on.y});
+    t.Wait(0.2);
+    EXPECT_EQ(t.audio.Effects().size() > before, c.sounds);
+  }
 }
 
 }  // namespace
