@@ -49,11 +49,11 @@ int Usage(const std::string& problem) {
 
 std::filesystem::path DefaultAssets(const char* argv0) {
   std::error_code ec;
-  const std::filesystem::path built = ER_ASSET_ROOT;
+  std::filesystem::path built = ER_ASSET_ROOT;
   if (std::filesystem::is_directory(built / "scenes", ec)) {
     return built;
   }
-  const auto beside = std::filesystem::path(argv0).parent_path() / ".." / "assets";
+  auto beside = std::filesystem::path(argv0).parent_path() / ".." / "assets";
   if (std::filesystem::is_directory(beside / "scenes", ec)) {
     return beside;
   }

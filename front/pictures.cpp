@@ -43,7 +43,8 @@ bool FullyOpaque(const SDL_Surface& surface) {
     return true;
   }
   for (int y = 0; y < surface.h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface.pitch);
     for (int x = 0; x < surface.w; ++x) {
       if ((row[x] & format.Amask) != format.Amask) {
         return false;

@@ -15,7 +15,7 @@ const BehaviourType* TypeRegistry::Find(std::string_view name) const {
   return it == types_.end() ? nullptr : &it->second;
 }
 
-BehaviourType& TypeRegistry::Add(std::string name, std::function<std::unique_ptr<Behaviour>()> make) {
+BehaviourType& TypeRegistry::Add(const std::string& name, std::function<std::unique_ptr<Behaviour>()> make) {
   auto [it, added] = types_.try_emplace(name, BehaviourType{name, std::move(make), {}});
   if (!added) {
     // Two classes under one name would make scene files ambiguous.

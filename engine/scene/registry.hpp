@@ -36,7 +36,7 @@ class TypeRegistry {
  public:
   static TypeRegistry& Global();
   [[nodiscard]] const BehaviourType* Find(std::string_view name) const;
-  BehaviourType& Add(std::string name, std::function<std::unique_ptr<Behaviour>()> make);
+  BehaviourType& Add(const std::string& name, std::function<std::unique_ptr<Behaviour>()> make);
   [[nodiscard]] const std::map<std::string, BehaviourType, std::less<>>& All() const { return types_; }
 
  private:
