@@ -13,7 +13,9 @@ struct AudioService {
 };
 }  // namespace
 
-AudioManager* AudioManager::Instance(World& world) { return world.Service<AudioService>().instance; }
+AudioManager* AudioManager::Instance(World& world) {
+  return world.Service<AudioService>().instance;
+}
 
 AudioManager::~AudioManager() {
   auto& service = gameObject().world().Service<AudioService>();

@@ -8,7 +8,9 @@
 namespace er {
 
 ER_REGISTER(Bag) {}
-ER_REGISTER(BagItem) { ops.Add("OnSelected", &BagItem::OnSelected); }
+ER_REGISTER(BagItem) {
+  ops.Add("OnSelected", &BagItem::OnSelected);
+}
 
 namespace {
 constexpr std::size_t kSlots = 5;
@@ -22,7 +24,9 @@ void Bag::Fields(FieldVisitor& v) {
   v("list", list);
 }
 
-void Bag::Start() { InitData(); }
+void Bag::Start() {
+  InitData();
+}
 
 std::vector<std::string> Bag::GetData() const {
   KeyValueStore& store = world().store();
@@ -169,7 +173,9 @@ void BagItem::Fields(FieldVisitor& v) {
   v("Scroll", Scroll);
 }
 
-void BagItem::Start() { Scroll = world().FindActive("Scroll View"); }
+void BagItem::Start() {
+  Scroll = world().FindActive("Scroll View");
+}
 
 void BagItem::OnSelected() {
   GameObject* bag = gameObject().Parent();

@@ -21,7 +21,9 @@ void BaseItem::SetState(int v, bool enableSave) {
   }
 }
 
-void BaseItem::Save() { StoreState = state; }
+void BaseItem::Save() {
+  StoreState = state;
+}
 
 void EnvItem::Fields(FieldVisitor& v) {
   BaseItem::Fields(v);
@@ -43,7 +45,9 @@ std::string DeriveStoreKey(const GameObject& item) {
   return key;
 }
 
-std::string EnvItem::GetStoreKey() const { return DeriveStoreKey(gameObject()); }
+std::string EnvItem::GetStoreKey() const {
+  return DeriveStoreKey(gameObject());
+}
 
 int EnvItem::GetStoreValue() const {
   KeyValueStore& store = world().store();
@@ -64,9 +68,13 @@ void EnvItem::Awake() {
   }
 }
 
-void EnvItem::Start() { PlayImageList(&gameObject()); }
+void EnvItem::Start() {
+  PlayImageList(&gameObject());
+}
 
-void EnvItem::OnPointerUp() { PlaySfx(world(), clickSound); }
+void EnvItem::OnPointerUp() {
+  PlaySfx(world(), clickSound);
+}
 
 void EnvItem::Save() {
   BaseItem::Save();

@@ -89,9 +89,13 @@ void ImageAnimationControl::NoteNextDue(World& world) {
   world.SetAnimationsDueMs(due);
 }
 
-std::int64_t ImageAnimationControl::GetTime(World& world) { return world.NowMs(); }
+std::int64_t ImageAnimationControl::GetTime(World& world) {
+  return world.NowMs();
+}
 
-void ImageAnimationControl::Update() { Tick(world(), GetTime(world())); }
+void ImageAnimationControl::Update() {
+  Tick(world(), GetTime(world()));
+}
 
 void ImageAnimationControl::Tick(World& world, std::int64_t now) {
   std::vector<std::shared_ptr<ImageAnimation>> kept;

@@ -15,9 +15,9 @@ class EnvItemImage final : public Behaviour {
   ER_BEHAVIOUR(EnvItemImage)
 
  public:
-  std::vector<Picture> ImageList;      // NOLINT(readability-identifier-naming)
+  std::vector<Picture> ImageList;  // NOLINT(readability-identifier-naming)
   int startState = 0;
-  std::vector<int> ImageIndexList;     // NOLINT(readability-identifier-naming)
+  std::vector<int> ImageIndexList;  // NOLINT(readability-identifier-naming)
 
   void Fields(FieldVisitor& v) override;
   // The pictures of state `s`, or nothing when the state has none.

@@ -33,7 +33,9 @@ void Room::Fields(FieldVisitor& v) {
   v("triggerActive", triggerActive);
 }
 
-void Room::Start() { OnActive(this, &Room::PlayOwnMusic); }
+void Room::Start() {
+  OnActive(this, &Room::PlayOwnMusic);
+}
 
 void Room::PlayOwnMusic(bool active) {
   if (active) {

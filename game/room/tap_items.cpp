@@ -8,8 +8,12 @@ namespace er {
 ER_REGISTER(NoUse) {}
 ER_REGISTER(TapItem) {}
 
-void NoUse::OnPointerClick() { PlaySfx(world(), clickSound); }
+void NoUse::OnPointerClick() {
+  PlaySfx(world(), clickSound);
+}
 
-void TapItem::OnPointerUp() { PlaySfx(world(), clickSound); }
+void TapItem::OnPointerUp() {
+  PlaySfx(world(), clickSound);
+}
 
 }  // namespace er

@@ -9,8 +9,12 @@
 namespace er {
 
 ER_REGISTER(ViewScale) {}
-ER_REGISTER(ViewScaleControl) { ops.Add("OnClick", &ViewScaleControl::OnClick); }
-ER_REGISTER(ViewChange) { ops.Add("Excute", &ViewChange::Excute); }
+ER_REGISTER(ViewScaleControl) {
+  ops.Add("OnClick", &ViewScaleControl::OnClick);
+}
+ER_REGISTER(ViewChange) {
+  ops.Add("Excute", &ViewChange::Excute);
+}
 
 void ViewScale::Fields(FieldVisitor& v) {
   v("control", control);
@@ -98,7 +102,9 @@ void ViewScaleControl::Start() {
   }
 }
 
-void ViewScaleControl::OnChangeViewState(bool isScale) { ViewState = isScale ? 1 : 0; }
+void ViewScaleControl::OnChangeViewState(bool isScale) {
+  ViewState = isScale ? 1 : 0;
+}
 
 void ViewScaleControl::OnClick() {
   if (ViewState != 0) {

@@ -10,7 +10,9 @@
 namespace er {
 
 ER_REGISTER(OrvaneStartVideo) {}
-ER_REGISTER(GameStart) { ops.Add("StartGame", &GameStart::StartGame); }
+ER_REGISTER(GameStart) {
+  ops.Add("StartGame", &GameStart::StartGame);
+}
 
 void OrvaneStartVideo::Fields(FieldVisitor& v) {
   v("videoplayer", videoplayer);
@@ -30,7 +32,9 @@ void OrvaneStartVideo::InitSetting() {
   world().store().SetInt("sound", 1);
 }
 
-void OrvaneStartVideo::Awake() { autoplay = ShouldVidePlay(); }
+void OrvaneStartVideo::Awake() {
+  autoplay = ShouldVidePlay();
+}
 
 void OrvaneStartVideo::Start() {
   if (!autoplay) {
@@ -70,7 +74,9 @@ void GameStart::Fields(FieldVisitor& v) {
   v("black", black);
 }
 
-void GameStart::Start() { PlayMusic(world(), "home", true); }
+void GameStart::Start() {
+  PlayMusic(world(), "home", true);
+}
 
 void GameStart::StartGame() {
   PlaySfx(world(), "enternow");
