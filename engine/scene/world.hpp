@@ -79,7 +79,7 @@ class World {
   const Assets& assets() const { return assets_; }
   TweenRunner& tweens() { return tweens_; }
   RoutineScheduler& routines() { return routines_; }
-  std::uint64_t StartTween(TweenSpec spec) { return tweens_.Start(std::move(spec), time_); }
+  std::uint64_t StartTween(TweenParams params) { return tweens_.Start(std::move(params), time_); }
 
   // Session-wide state of one kind, made on first use, kept across scene loads.
   template <class T>

@@ -32,14 +32,14 @@ float Eased(Ease ease, float t) {
   return t;
 }
 
-std::uint64_t TweenRunner::Start(TweenSpec spec, double now) {
+std::uint64_t TweenRunner::Start(TweenParams params, double now) {
   const std::uint64_t id = nextId_++;
-  GameObject* target = spec.target.get();
+  GameObject* target = params.target.get();
   if (target == nullptr) {
     return 0;
   }
-  const std::array<float, 4> from = Read(*target, spec.property);
-  tweens_.push_back({id, std::move(spec), from, now});
+  const std::array<float, 4> from = Read(*target, params.property);
+  tweens_.push_back({id, std::move(params), from, now});
   return id;
 }
 
@@ -53,7 +53,7 @@ void TweenRunner::Kill(std::uint64_t id) {
 
 void TweenRunner::KillAllOf(const GameObject* target) {
   for (Running& t : tweens_) {
-    if (t.spec.target.get() == target) {
+    if (t.params.target.get() == target) {
       t.killed = true;
     }
   }
@@ -65,38 +65,38 @@ void TweenRunner::Tick(double now) {
   std::vector<std::function<void()>> completions;
   for (std::size_t i = 0; i < count; ++i) {
     Running& t = tweens_[i];
-    GameObject* target = t.spec.target.get();
+    GameObject* target = t.params.target.get();
     if (t.killed || target == nullptr) {
       t.killed = true;
       continue;
     }
-    const double duration = std::max(t.spec.duration, 1e-9);
+    const double duration = std::max(t.params.duration, 1e-9);
     const double elapsed = now - t.startedAt;
     const double passes = elapsed / duration;
-    const bool forever = t.spec.loops < 0;
-    const bool done = !forever && passes + kTimeSlack >= static_cast<double>(t.spec.loops);
+    const bool forever = t.params.loops < 0;
+    const bool done = !forever && passes + kTimeSlack >= static_cast<double>(t.params.loops);
     double pass = 0.0;
     double frac = 0.0;
     if (done) {
-      pass = static_cast<double>(t.spec.loops - 1);
+      pass = static_cast<double>(t.params.loops - 1);
       frac = 1.0;
     } else {
       pass = std::floor(passes + kTimeSlack);
       frac = std::clamp(passes - pass, 0.0, 1.0);
     }
-    if (t.spec.loopKind == LoopKind::Yoyo && static_cast<std::int64_t>(pass) % 2 == 1) {
+    if (t.params.loopKind == LoopKind::Yoyo && static_cast<std::int64_t>(pass) % 2 == 1) {
       frac = 1.0 - frac;
     }
-    const float k = Eased(t.spec.ease, static_cast<float>(frac));
+    const float k = Eased(t.params.ease, static_cast<float>(frac));
     std::array<float, 4> v{};
     for (std::size_t c = 0; c < 4; ++c) {
-      v[c] = Lerp(t.from[c], t.spec.to[c], k);
+      v[c] = Lerp(t.from[c], t.params.to[c], k);
     }
-    Write(*target, t.spec.property, v);
+    Write(*target, t.params.property, v);
     if (done) {
       t.killed = true;
-      if (t.spec.onComplete) {
-        completions.push_back(std::move(t.spec.onComplete));
+      if (t.params.onComplete) {
+        completions.push_back(std::move(t.params.onComplete));
       }
     }
   }

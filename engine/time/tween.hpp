@@ -38,7 +38,7 @@ enum class TweenProperty {
   Color,
 };
 
-struct TweenSpec {
+struct TweenParams {
   ObjRef target;
   TweenProperty property = TweenProperty::LocalPosition;
   std::array<float, 4> to{};  // x, y, z (or r, g, b, a); one axis uses to[0]
@@ -56,7 +56,7 @@ float Eased(Ease ease, float t);
 // frame they are applied in the order they were started, so the later wins.
 class TweenRunner {
  public:
-  std::uint64_t Start(TweenSpec spec, double now);
+  std::uint64_t Start(TweenParams params, double now);
   void Kill(std::uint64_t id);
   void KillAllOf(const GameObject* target);
   void Tick(double now);
@@ -65,7 +65,7 @@ class TweenRunner {
  private:
   struct Running {
     std::uint64_t id;
-    TweenSpec spec;
+    TweenParams params;
     std::array<float, 4> from;
     double startedAt;
     bool killed = false;
