@@ -50,14 +50,9 @@ void NorthLight::OnClick() {
   if (state != 0) {
     return;
   }
-  Bag* owner = bag ? bag->Get<Bag>() : nullptr;
-  if (owner == nullptr || !item) {
-    // Taking the bulb with nowhere to put it would lose it for good.
-    world().log().Error("lamp " + storeKey + ": no bag or bag entry for the bulb; tap ignored");
+  if (!TakeIntoBag(*this, "lamp", bag, item, bulb ? bulb.get() : &gameObject(), 1)) {
     return;
   }
-  SetState(1);
-  owner->AddItem(item.get(), bulb ? bulb.get() : &gameObject());
   ChangeInfo();
 }
 

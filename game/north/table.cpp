@@ -166,14 +166,9 @@ void NorthDrawerItem::OnClick() {
   if (state != kShown) {
     return;
   }
-  Bag* owner = bag ? bag->Get<Bag>() : nullptr;
-  if (owner == nullptr || !item) {
-    // Taking it with nowhere to put it would lose it for good.
-    world().log().Error("drawer item " + storeKey + ": no bag or bag entry; tap ignored");
+  if (!TakeIntoBag(*this, "drawer item", bag, item, &gameObject(), kTaken)) {
     return;
   }
-  SetState(kTaken);
-  owner->AddItem(item.get(), &gameObject());
   ChangeInfo();
 }
 

@@ -167,6 +167,18 @@ void Bag::FixUIList() {
   gameObject().ApplyLayout();
 }
 
+bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const ObjRef& entry, GameObject* pickItem,
+                 int takenState) {
+  Bag* owner = bag ? bag->Get<Bag>() : nullptr;
+  if (owner == nullptr || !entry) {
+    item.world().log().Error(std::string(what) + " " + item.storeKey + ": no bag or bag entry; tap ignored");
+    return false;
+  }
+  item.SetState(takenState);
+  owner->AddItem(entry.get(), pickItem);
+  return true;
+}
+
 void BagItem::Fields(FieldVisitor& v) {
   BaseItem::Fields(v);
   v("active", active);

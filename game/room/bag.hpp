@@ -53,4 +53,12 @@ class BagItem final : public BaseItem {
   void OnEndDrag(const PointerEvent& event) override;
 };
 
+// How a wall object gives the player something: `item` takes `takenState`
+// (saved) and `entry` flies from `pickItem` into the bag on `bag`. With no bag
+// or no entry to receive it, nothing changes and the error is logged: taking
+// it then would lose the object for good.
+// `what` names the object in that error ("lamp").
+bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const ObjRef& entry, GameObject* pickItem,
+                 int takenState);
+
 }  // namespace er

@@ -48,14 +48,9 @@ void ShelfEnvItem::OnClick() {
   if (state != 1) {
     return;
   }
-  Bag* owner = bag ? bag->Get<Bag>() : nullptr;
-  if (owner == nullptr || !bagItem) {
-    // Taking it with nowhere to put it would lose it for good.
-    world().log().Error("shelf item " + storeKey + ": no bag or bag entry; tap ignored");
+  if (!TakeIntoBag(*this, "shelf item", bag, bagItem, &gameObject(), 2)) {
     return;
   }
-  SetState(2);
-  owner->AddItem(bagItem.get(), &gameObject());
   ChangeInfo();
 }
 
