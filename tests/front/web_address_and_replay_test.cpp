@@ -44,7 +44,10 @@ TEST_P(WebAddressTest, OnlyWebPagesAreOpened) {
   EXPECT_EQ(front::IsWebAddress(GetParam().url), GetParam().opens) << '"' << GetParam().url << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, WebAddressTest, testing::ValuesIn(kAddresses));
+INSTANTIATE_TEST_SUITE_P(Addresses, WebAddressTest, testing::ValuesIn(kAddresses),
+                         [](const testing::TestParamInfo<AddressCase>& info) {
+                           return std::string(info.param.opens ? "Opens" : "Refused") + std::to_string(info.index);
+                         });
 
 TEST(ReplayTest, ReadsTapsInTimeOrderSkippingComments) {
   std::istringstream in(
