@@ -15,14 +15,10 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import P, Svg, arch_path, crescent_path, lettering, rng, sparkle, star_points, stars_field  # noqa: E402
+from svgkit import arch_path, crescent_path, glow, lettering, P, rng, sparkle, star_points, stars_field, Svg, write_pictures  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 INK = P["ink"]
-
-
-def glow(s, cx, cy, r, col, strength=0.5):
-    s.circle(cx, cy, r, s.rad([(0, col, strength), (1, col, 0)]))
 
 
 # ---------------------------------------------------------------------------
@@ -624,12 +620,7 @@ PICTURES = {
 
 
 def main():
-    for rel, make in PICTURES.items():
-        path = os.path.join(OUT, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(make().render())
-        print(rel)
+    write_pictures(OUT, PICTURES)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import P, Svg, mix, rotate_pts, sparkle  # noqa: E402
+from svgkit import glow, mix, P, rotate_pts, sparkle, Svg, write_pictures  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 INK = P["ink"]
@@ -33,10 +33,6 @@ HOLDER_BOOK_W, HOLDER_BOOK_H = 180, 110
 WEST_LAMP_W, WEST_LAMP_H = 300, 300
 LIGHTON = 640
 WALL_W, WALL_H = 1660, 1080
-
-
-def glow(s, cx, cy, r, col, strength=0.5):
-    s.circle(cx, cy, r, s.rad([(0, col, strength), (1, col, 0)]))
 
 
 def blank(w, h):
@@ -356,12 +352,7 @@ PICTURES = {
 
 
 def main():
-    for rel, make in PICTURES.items():
-        path = os.path.join(OUT, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(make().render())
-        print(rel)
+    write_pictures(OUT, PICTURES)
 
 
 if __name__ == "__main__":

@@ -10,8 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import (P, Svg, arch_path, crescent_path, lettering, mix, rng, rotate_pts, sparkle,  # noqa: E402
-                    star_points, stars_field)
+from svgkit import (P, Svg, arch_path, crescent_path, glow, lettering, mix, rng, rotate_pts,  # noqa: E402
+                    sparkle, star_points, stars_field, write_pictures)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 INK = P["ink"]
@@ -221,10 +221,6 @@ def wall_base(s, top, bottom, motif, seed):
         off = r.uniform(0, 200)
         for x in range(int(off), WALL_W, 260):
             s.rect(x, y, 3, 38, INK, fill_opacity=0.35)
-
-
-def glow(s, cx, cy, r, col, strength=0.5):
-    s.circle(cx, cy, r, s.rad([(0, col, strength), (1, col, 0)]))
 
 
 def cabinet(s, ox, oy):
@@ -789,12 +785,7 @@ PICTURES = {
 
 
 def main():
-    for rel, make in PICTURES.items():
-        path = os.path.join(OUT, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(make().render())
-        print(rel)
+    write_pictures(OUT, PICTURES)
 
 
 if __name__ == "__main__":

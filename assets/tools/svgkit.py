@@ -6,6 +6,7 @@ linear/radial gradients, presentation attributes only.
 """
 
 import math
+import os
 import random
 import re
 
@@ -289,3 +290,18 @@ def lettering(svg, text, cx, top, height, fill, outline, weight=1.45, highlight=
 
 def rng(seed):
     return random.Random(seed)
+
+
+def glow(s, cx, cy, r, col, strength=0.5):
+    """A soft round light: the colour fading out from the centre."""
+    s.circle(cx, cy, r, s.rad([(0, col, strength), (1, col, 0)]))
+
+
+def write_pictures(out, pictures):
+    """Writes every picture of a generator: {relative path: function making its Svg}."""
+    for rel, make in pictures.items():
+        path = os.path.join(out, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(make().render())
+        print(rel)
