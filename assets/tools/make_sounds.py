@@ -625,15 +625,20 @@ def bubble(f0, amp, length=0.06):
     return sine_sweep(ln, f0, f0 * 1.8, amp, tau=length / 3)
 
 
+def bubbles(buf, rng, start, end, step, make):
+    """Bubbles from `start` to `end` seconds, `step` (lo, hi) seconds apart; `make(rng)` makes each."""
+    t = start
+    while t < end:
+        place(buf, secs(t), make(rng))
+        t += rng.uniform(*step)
+
+
 def fx_brewstick():
     rng = random.Random(509)
     buf = [0.0] * secs(0.95)
     swirl = biquad_bp(noise(len(buf), rng), lambda t: 500 + 500 * math.sin(TWO_PI * 2 * t), 3)
     place(buf, 0, mul(swirl, envelope(len(buf), [(0, 0), (0.2, 0.6), (0.7, 0.6), (0.95, 0)])))
-    t = 0.04
-    while t < 0.85:
-        place(buf, secs(t), bubble(rng.uniform(300, 750), rng.uniform(0.3, 0.6)))
-        t += rng.uniform(0.04, 0.11)
+    bubbles(buf, rng, 0.04, 0.85, (0.04, 0.11), lambda r: bubble(r.uniform(300, 750), r.uniform(0.3, 0.6)))
     return buf
 
 
@@ -645,10 +650,7 @@ def fx_brewwrong():
     buf = mul(buf, envelope(len(buf), [(0, 0), (0.02, 1), (0.6, 0.7), (0.8, 0)]))
     wob = [1 + 0.3 * math.sin(TWO_PI * 7 * i / SR) for i in range(len(buf))]
     buf = mul(buf, wob)
-    t = 0.1
-    while t < 0.7:
-        place(buf, secs(t), bubble(rng.uniform(150, 300), 0.3, 0.08))
-        t += rng.uniform(0.08, 0.15)
+    bubbles(buf, rng, 0.1, 0.7, (0.08, 0.15), lambda r: bubble(r.uniform(150, 300), 0.3, 0.08))
     return buf
 
 
@@ -724,10 +726,7 @@ def fx_handwrong():
 def fx_lavaright():
     rng = random.Random(518)
     buf = [0.0] * secs(1.05)
-    t = 0.0
-    while t < 0.6:
-        place(buf, secs(t), bubble(rng.uniform(90, 200), rng.uniform(0.4, 0.7), 0.12))
-        t += rng.uniform(0.07, 0.14)
+    bubbles(buf, rng, 0.0, 0.6, (0.07, 0.14), lambda r: bubble(r.uniform(90, 200), r.uniform(0.4, 0.7), 0.12))
     for k, note in enumerate(["C5", "E5", "G5"]):
         place(buf, secs(0.35 + k * 0.09), bell(midi(n(note)), secs(0.6), 0.3,
                                                 partials=((1, 1, 0.4), (2.0, 0.3, 0.2))))
@@ -798,10 +797,7 @@ def fx_pour():
     ln = secs(1.15)
     x = biquad_bp(noise(ln, rng), lambda t: 400 + 900 * t + 120 * math.sin(TWO_PI * 9 * t), 6)
     x = mul(x, envelope(ln, [(0, 0), (0.08, 1), (0.95, 0.9), (1.15, 0)]))
-    t = 0.1
-    while t < 1.0:
-        place(x, secs(t), bubble(rng.uniform(500, 1100), 0.12, 0.04))
-        t += rng.uniform(0.05, 0.12)
+    bubbles(x, rng, 0.1, 1.0, (0.05, 0.12), lambda r: bubble(r.uniform(500, 1100), 0.12, 0.04))
     return x
 
 
