@@ -47,13 +47,7 @@ class BadgeNoticeTest : public ::testing::Test {
     Launch();
   }
 
-  [[nodiscard]] int Count(const std::string& effect) const {
-    int n = 0;
-    for (const auto& e : t.audio.Effects()) {
-      n += e.name == effect ? 1 : 0;
-    }
-    return n;
-  }
+  [[nodiscard]] int Count(const std::string& effect) const { return t.SoundCount(effect); }
   [[nodiscard]] bool Open() const {
     return notice->image->clickable && notice->image->color.a > 0.79F && close->image->color.a == 1.0F;
   }

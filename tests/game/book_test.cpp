@@ -64,13 +64,7 @@ class BookTest : public ::testing::Test {
     t.Tap(button);
     t.Wait(0.1);
   }
-  [[nodiscard]] int Count(const std::string& effect) const {
-    int n = 0;
-    for (const auto& e : t.audio.Effects()) {
-      n += e.name == effect ? 1 : 0;
-    }
-    return n;
-  }
+  [[nodiscard]] int Count(const std::string& effect) const { return t.SoundCount(effect); }
   [[nodiscard]] BookReveal* Reveal() const { return revealObject->Get<BookReveal>(); }
   void Pour(GameObject& button) {
     Press(*next);

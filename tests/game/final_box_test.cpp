@@ -119,13 +119,7 @@ class FinalBoxTest : public ::testing::Test {
     ASSERT_EQ(book->state, 2);
   }
   [[nodiscard]] GameObject* Strip(int k) const { return dials[static_cast<std::size_t>(k)]->password.get(); }
-  [[nodiscard]] int Count(const std::string& effect) const {
-    int n = 0;
-    for (const auto& e : t.audio.Effects()) {
-      n += e.name == effect ? 1 : 0;
-    }
-    return n;
-  }
+  [[nodiscard]] int Count(const std::string& effect) const { return t.SoundCount(effect); }
 
   test::TestWorld t;
   std::unique_ptr<test::RoomRig> rig;

@@ -26,13 +26,7 @@ class StartTest : public ::testing::Test {
   [[nodiscard]] std::optional<int> Stored(const std::string& key) const {
     return t.store.HasKey(key) ? std::optional<int>(t.store.GetInt(key)) : std::nullopt;
   }
-  [[nodiscard]] int Count(const std::string& effect) const {
-    int n = 0;
-    for (const auto& e : t.audio.Effects()) {
-      n += e.name == effect ? 1 : 0;
-    }
-    return n;
-  }
+  [[nodiscard]] int Count(const std::string& effect) const { return t.SoundCount(effect); }
 
   test::TestWorld t;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -76,14 +77,12 @@ class TestWorld {
     Make(assets_);
   }
 
-  [[nodiscard]] bool Sounded(const std::string& name) const {
-    for (const auto& e : audio.Effects()) {
-      if (e.name == name) {
-        return true;
-      }
-    }
-    return false;
+  // How many times the effect has sounded.
+  [[nodiscard]] int SoundCount(const std::string& name) const {
+    return static_cast<int>(std::count_if(audio.Effects().begin(), audio.Effects().end(),
+                                          [&name](const RecordedEffect& e) { return e.name == name; }));
   }
+  [[nodiscard]] bool Sounded(const std::string& name) const { return SoundCount(name) > 0; }
   [[nodiscard]] bool Logged(const std::string& text) const {
     for (const auto& line : log.Lines()) {
       if (line.text == text) {
