@@ -1,6 +1,7 @@
 #include "game/room/image_animation.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
@@ -100,7 +101,8 @@ void ImageAnimationControl::Update() {
 void ImageAnimationControl::Tick(World& world, std::int64_t now) {
   std::vector<std::shared_ptr<ImageAnimation>> kept;
   std::vector<std::shared_ptr<ImageAnimation>> finished;
-  const std::vector<std::shared_ptr<ImageAnimation>> current = animationList(world);
+  // Nothing joins the list until the finish actions below run, so take it whole.
+  const std::vector<std::shared_ptr<ImageAnimation>> current = std::exchange(animationList(world), {});
   kept.reserve(current.size());
   for (const auto& a : current) {
     if (now - a->lastTriggerTime < a->gap) {
