@@ -346,8 +346,8 @@ PICTURES = {
     "west/lamp_fitted1.svg": lambda: west_lamp("fitted1"),
     "west/lamp_fitted2.svg": lambda: west_lamp("fitted2"),
     "west/lighton.svg": lighton,
-    "items/drawerkey.svg": item_drawerkey,
-    "items/drawerpaper.svg": item_drawerpaper,
+    "items/key1.svg": item_drawerkey,
+    "items/paper6.svg": item_drawerpaper,
 }
 
 

@@ -30,10 +30,10 @@ class TableTest : public ::testing::Test {
     rig = std::make_unique<test::RoomRig>(t);
     bags = std::make_unique<BagRig>(t, *rig->canvas);
     book = &bags->Entry("orvanebook");
-    keyEntry = &bags->Entry("drawerkey");
-    paperEntry = &bags->Entry("drawerpaper");
+    keyEntry = &bags->Entry("key1");
+    paperEntry = &bags->Entry("paper6");
     if (!t.store.HasKey("bag")) {
-      t.store.SetString("bag", "drawerkey,orvanebook");
+      t.store.SetString("bag", "key1,orvanebook");
     }
     rig->audio->sfxSounds.push_back({"locked", {"locked.ogg"}});
     rig->audio->sfxSounds.push_back({"lockopen", {"lockopen.ogg"}});
@@ -180,7 +180,7 @@ TEST_F(TableTest, TheKeyUnlocksAndOpensTheDrawerAtOnceAndTheObjectInItCanBeTaken
   t.Wait(0.5);
   EXPECT_EQ(paper->state, 2);
   EXPECT_EQ(Stored("north|desk|paper"), 2);
-  EXPECT_EQ(bags->Saved(), "drawerpaper,orvanebook");
+  EXPECT_EQ(bags->Saved(), "paper6,orvanebook");
   EXPECT_EQ(paperObject->Parent(), rig->nouse);
   EXPECT_EQ(table->state, 3);  // the tap went to the paper, not to the drawer under it
 }
@@ -252,7 +252,7 @@ TEST_F(TableTest, TheEmptyHolderTakesOnlyTheBook) {
     t.Wait(0.7);
     EXPECT_EQ(holder->state, 0);
     EXPECT_EQ(holderBookObject->image->picture, "holder_empty.svg");
-    EXPECT_EQ(bags->Saved(), "drawerkey,orvanebook");
+    EXPECT_EQ(bags->Saved(), "key1,orvanebook");
     EXPECT_EQ(rig->dir->currentScene.get(), rig->views["north"]);
   }
 }
@@ -265,7 +265,7 @@ TEST_F(TableTest, TheBookLaidOnTheHolderStaysThereAndEveryLaterTapOpensItsView) 
   EXPECT_EQ(Stored("north|desk|holder"), 1);
   EXPECT_EQ(Stored("north|desk|holder|book"), 1);
   EXPECT_EQ(holderBookObject->image->picture, "holder_book.svg");
-  EXPECT_EQ(bags->Saved(), "drawerkey");
+  EXPECT_EQ(bags->Saved(), "key1");
   EXPECT_EQ(rig->dir->currentScene.get(), rig->views["north"]);  // laying the book down changes no view
 
   for (int i = 0; i < 2; ++i) {
@@ -280,7 +280,7 @@ TEST_F(TableTest, TheBookLaidOnTheHolderStaysThereAndEveryLaterTapOpensItsView) 
   EXPECT_EQ(holder->state, 1);
   t.Wait(0.5);
   EXPECT_EQ(holderBookObject->image->picture, "holder_book.svg");
-  EXPECT_EQ(bags->Saved(), "drawerkey");
+  EXPECT_EQ(bags->Saved(), "key1");
 }
 
 }  // namespace
