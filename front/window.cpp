@@ -74,16 +74,6 @@ class Libraries {
   bool img_ = false;
 };
 
-// Until the settings panel sets them, the channels start as the saved
-// settings say ("music" for music and the mix layer, "sound" for effects).
-void ApplySoundSettings(World& world) {
-  const float music = world.store().GetInt("music", 1) != 0 ? 1.0F : 0.0F;
-  const float sound = world.store().GetInt("sound", 1) != 0 ? 1.0F : 0.0F;
-  world.audio().SetVolume(AudioChannel::Music, music);
-  world.audio().SetVolume(AudioChannel::Mix, music);
-  world.audio().SetVolume(AudioChannel::Sfx, sound);
-}
-
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
   if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
     error = "cannot write " + file.string() + " (" + IMG_GetError() + ")";
@@ -366,7 +356,6 @@ int WindowRun::Run() {
   if (!OpenWindow()) {
     return kExitCannotStart;
   }
-  ApplySoundSettings(world);
   const int status = Play(world, audio, video, steadyClock, font);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -443,10 +432,6 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       steadyClock.Set(steadyEpoch + std::llround((world.Time() + dt) * 1000.0));
     }
     world.Step(dt);
-    if (first) {
-      // The first frame may have turned the settings on (the intro does).
-      ApplySoundSettings(world);
-    }
     if (shown_ || options_.screenshot) {
       scene.Draw(world, &video);
     }
