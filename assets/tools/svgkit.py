@@ -288,13 +288,23 @@ def lettering(svg, text, cx, top, height, fill, outline, weight=1.45, highlight=
         svg.path(d3, stroke=highlight, stroke_width=weight * s * 0.32, stroke_opacity=0.8, **common)
 
 
+FULL_VIEW = (1660, 1080)  # a wall, the ceiling or a close-up
+
+
 def rng(seed):
     return random.Random(seed)
 
 
 def glow(s, cx, cy, r, col, strength=0.5):
-    """A soft round light: the colour fading out from the centre."""
-    s.circle(cx, cy, r, s.rad([(0, col, strength), (1, col, 0)]))
+    """A soft round light: the colour fading out from the centre.
+
+    Kept inside a picture smaller than a whole view: each picture becomes a
+    texture the size of its viewBox, so a light reaching past it would end in
+    a hard edge inside the room (a full view's edge is the view's own)."""
+    if s.w < FULL_VIEW[0] or s.h < FULL_VIEW[1]:
+        r = min(r, cx, cy, s.w - cx, s.h - cy)
+    if r > 0:
+        s.circle(cx, cy, r, s.rad([(0, col, strength), (1, col, 0)]))
 
 
 def write_pictures(out, pictures):
