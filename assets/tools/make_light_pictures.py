@@ -317,8 +317,13 @@ def lighton():
 
 def light_scrim():
     s = Svg(WALL_W, WALL_H)
-    s.rect(0, 0, WALL_W, WALL_H, P["gold_w"], fill_opacity=0.08)
-    s.circle(830, 360, 900, s.rad([(0, P["gold_w"], 0.3), (0.6, P["flame"], 0.12), (1, P["flame"], 0)]))
+    # Warm, saturated amber rather than pale white: light laid over dusky
+    # colours with pale white only greys them; amber tints them like lamplight.
+    # A pool of light with dusky corners reads as lit; an even wash reads as fog.
+    s.circle(830, 420, 980, s.rad([(0, P["gold_l"], 0.30), (0.35, P["flame"], 0.20), (0.7, P["ember_l"], 0.07),
+                                   (1, P["ember"], 0)]))
+    s.rect(0, 0, 140, WALL_H, s.lin([(0, P["ink"], 0.22), (1, P["ink"], 0)], x2=1, y2=0))
+    s.rect(WALL_W - 140, 0, 140, WALL_H, s.lin([(0, P["ink"], 0), (1, P["ink"], 0.22)], x2=1, y2=0))
     # the edges stay dusky, so the light reads as coming from the room's lamps
     s.rect(0, 0, WALL_W, 90, s.lin([(0, P["ink"], 0.25), (1, P["ink"], 0)]))
     s.rect(0, WALL_H - 90, WALL_W, 90, s.lin([(0, P["ink"], 0), (1, P["ink"], 0.25)]))
