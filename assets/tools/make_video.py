@@ -3,19 +3,24 @@
 its stars twinkling and the window glow breathing, then fading out again.
 
 Run from anywhere:  python3 assets/tools/make_video.py
-Needs rsvg-convert (Debian: librsvg2-bin) and ffmpeg with libvpx. Deterministic: the frames depend
-only on the frame number, and ffmpeg encodes bit-exact in one thread.
+Needs rsvg-convert (Debian: librsvg2-bin) and ffmpeg with libvpx and libvorbis. Deterministic: the
+frames depend only on the frame number, the soundtrack on a fixed seed, and ffmpeg encodes bit-exact in
+one thread. The soundtrack (Vorbis, mono 44.1 kHz) follows the picture: a pad swelling out of the dark,
+a bell for each bright star's twinkle, and the same fade back to silence.
 """
 
+import array
 import math
 import os
 import subprocess
 import sys
 import tempfile
+import wave
 from multiprocessing import Pool
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_pictures  # noqa: E402
+import make_sounds as snd  # noqa: E402
 
 FPS = 30
 SECONDS = 6.0
@@ -53,6 +58,31 @@ def frame_svg(k):
     return svg.render()
 
 
+def soundtrack():
+    total = snd.secs(SECONDS)
+    buf = [0.0] * total
+    # D minor, as the start screen's music that follows it
+    for m in snd.chord_notes("Dm", 3):
+        snd.place(buf, 0, snd.pad(snd.midi(m), SECONDS - 1.6, 0.2, attack=1.6, release=1.4))
+    snd.place(buf, 0, snd.bass(snd.midi(snd.n("D2")), SECONDS - 1.0, 0.3, tau=3.0))
+    for t, note in ((1.0, "A5"), (1.9, "D6"), (2.6, "F6"), (3.4, "E6"), (4.1, "A6"), (4.7, "D6")):
+        snd.place(buf, snd.secs(t), snd.bell(snd.midi(snd.n(note)), snd.secs(1.2), 0.12))
+    buf = snd.reverb(buf, mix=0.4, size=1.2)[:total]
+    for i in range(total):
+        t = i / snd.SR
+        buf[i] *= min(smooth(t / FADE_IN), smooth((SECONDS - t) / FADE_OUT))
+    return snd.normalise(buf, 10 ** (-6 / 20))
+
+
+def write_wav(data, path):
+    pcm = array.array("h", (max(-32767, min(32767, int(round(v * 32767)))) for v in data))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(snd.SR)
+        w.writeframes(pcm.tobytes())
+
+
 def render_frame(args):
     k, folder = args
     png = os.path.join(folder, f"f{k:04d}.png")
@@ -66,10 +96,13 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         with Pool(min(8, os.cpu_count() or 1)) as pool:
             pool.map(render_frame, [(k, tmp) for k in range(FRAMES)])
+        wav = os.path.join(tmp, "sound.wav")
+        write_wav(soundtrack(), wav)
         subprocess.run(["ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-framerate", str(FPS),
-                        "-i", os.path.join(tmp, "f%04d.png"), "-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p",
+                        "-i", os.path.join(tmp, "f%04d.png"), "-i", wav, "-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p",
                         "-b:v", "0", "-crf", "30", "-deadline", "good", "-cpu-used", "2", "-threads", "1",
-                        "-g", str(FRAMES), "-an", "-fflags", "+bitexact", "-flags", "+bitexact",
+                        "-g", str(FRAMES), "-c:a", "libvorbis", "-q:a", "4", "-ar", str(snd.SR),
+                        "-fflags", "+bitexact", "-flags", "+bitexact", "-flags:a", "+bitexact",
                         "-map_metadata", "-1", OUT], check=True)
     print(f"{OUT}: {FRAMES} frames, {SECONDS:.1f} s at {FPS} fps, {W}x{H}, {os.path.getsize(OUT) / 1024:.0f} KiB")
 
