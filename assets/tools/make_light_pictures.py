@@ -22,7 +22,7 @@ INK = P["ink"]
 
 # North wall: the switch covers the plate drawn at (860, 430, 84, 140); the
 # drawer picture is centred on the drawer front drawn at (1120, 734, 120, 28).
-SWITCH_W, SWITCH_H = 100, 160
+SWITCH_W, SWITCH_H = 130, 160  # the plate is 100 wide; the margins widen the tap area to a fingertip
 LAMP_W, LAMP_H = 180, 300
 BULB_W, BULB_H = 90, 110
 DRAWER_W, DRAWER_H = 220, 150
@@ -48,6 +48,7 @@ def blank(w, h):
 
 def switch(on):
     s = Svg(SWITCH_W, SWITCH_H)
+    s.begin(transform=f"translate({(SWITCH_W - 100) // 2} 0)")
     if on:
         glow(s, 50, 80, 50, P["gold_w"], 0.45)
     s.rect(8, 10, 84, 140, s.lin([(0, P["gold_l"]), (1, P["gold_d"])]), rx=14, stroke=INK, stroke_width=5)
@@ -66,6 +67,7 @@ def switch(on):
     s.circle(50, 20, 5, P["flame"] if on else P["violet"], stroke=INK, stroke_width=2)
     if on:
         sparkle(s, 50, 20, 10, P["gold_w"], 0.9)
+    s.end()
     return s
 
 
