@@ -9,8 +9,11 @@ namespace er::front {
 
 namespace {
 
-// Channel 0 carries the ambient loop; effects take any of the others.
+// Channel 0 carries the ambient loop, channel 1 a video's soundtrack; effects
+// take any of the others.
 constexpr int kMixChannel = 0;
+constexpr int kClipChannel = 1;
+constexpr int kFirstEffectChannel = 2;
 constexpr int kChannels = 16;
 
 int MixerVolume(float volume) {
@@ -27,6 +30,9 @@ MixerAudio::~MixerAudio() {
   }
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
+  if (clipChunk_ != nullptr) {
+    Mix_FreeChunk(clipChunk_);
+  }
   for (auto& [clip, chunk] : chunks_) {
     Mix_FreeChunk(chunk);
   }
@@ -49,8 +55,10 @@ bool MixerAudio::Open() {
     return false;
   }
   open_ = true;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate_, &format, &channels_);
   Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);
+  Mix_ReserveChannels(kFirstEffectChannel);
   SetVolume(AudioChannel::Music, musicVolume_);
   SetVolume(AudioChannel::Mix, mixVolume_);
   SetVolume(AudioChannel::Sfx, sfxVolume_);
@@ -135,7 +143,7 @@ void MixerAudio::Stop(AudioChannel channel) {
     case AudioChannel::Music: Mix_HaltMusic(); break;
     case AudioChannel::Mix: Mix_HaltChannel(kMixChannel); break;
     case AudioChannel::Sfx:
-      for (int c = kMixChannel + 1; c < kChannels; ++c) {
+      for (int c = kFirstEffectChannel; c < kChannels; ++c) {
         Mix_HaltChannel(c);
       }
       break;
@@ -165,10 +173,13 @@ void MixerAudio::SetVolume(AudioChannel channel, float volume) {
     return;
   }
   switch (channel) {
-    case AudioChannel::Music: Mix_VolumeMusic(MixerVolume(volume)); break;
+    case AudioChannel::Music:
+      Mix_VolumeMusic(MixerVolume(volume));
+      Mix_Volume(kClipChannel, MixerVolume(volume));
+      break;
     case AudioChannel::Mix: Mix_Volume(kMixChannel, MixerVolume(volume)); break;
     case AudioChannel::Sfx:
-      for (int c = kMixChannel + 1; c < kChannels; ++c) {
+      for (int c = kFirstEffectChannel; c < kChannels; ++c) {
         Mix_Volume(c, MixerVolume(volume));
       }
       break;
@@ -196,6 +207,35 @@ void MixerAudio::Pause(bool paused) {
     Mix_ResumeMusic();
     Mix_Resume(-1);
   }
+}
+
+void MixerAudio::PlayClipSound(std::vector<std::int16_t> samples) {
+  StopClipSound();
+  if (!open_ || samples.empty()) {
+    return;
+  }
+  clipSamples_ = std::move(samples);
+  clipChunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clipSamples_.data()),
+                                 static_cast<Uint32>(clipSamples_.size() * sizeof(std::int16_t)));
+  if (clipChunk_ == nullptr || Mix_PlayChannel(kClipChannel, clipChunk_, 0) < 0) {
+    log_.Error(std::string("a video's sound could not be played (") + Mix_GetError() + ")");
+    return;
+  }
+  if (paused_) {
+    Mix_Pause(kClipChannel);
+  }
+}
+
+void MixerAudio::StopClipSound() {
+  if (open_) {
+    Mix_HaltChannel(kClipChannel);
+  }
+  if (clipChunk_ != nullptr) {
+    Mix_FreeChunk(clipChunk_);
+    clipChunk_ = nullptr;
+  }
+  clipSamples_.clear();
+  clipSamples_.shrink_to_fit();
 }
 
 }  // namespace er::front

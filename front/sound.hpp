@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 #include "engine/media/audio.hpp"
 #include "engine/media/log.hpp"
@@ -37,6 +39,14 @@ class MixerAudio final : public AudioDevice {
   // While the window is away (focus lost, app in the background) nothing sounds.
   void Pause(bool paused);
 
+  // A video clip's soundtrack, decoded at the mixer's format, plays on a
+  // channel of its own at the music's volume (it is the intro's music).
+  void PlayClipSound(std::vector<std::int16_t> samples);
+  void StopClipSound();
+  // The mixer's rate and channel count, for decoding into them.
+  [[nodiscard]] int Rate() const { return rate_; }
+  [[nodiscard]] int Channels() const { return channels_; }
+
  private:
   Mix_Chunk* Chunk(const std::string& clip);
   Mix_Music* Music(const std::string& clip);
@@ -52,6 +62,10 @@ class MixerAudio final : public AudioDevice {
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
   std::map<std::string, Mix_Music*, std::less<>> music_;
   std::set<std::string, std::less<>> failed_;  // reported once each
+  int rate_ = 44100;
+  int channels_ = 2;
+  std::vector<std::int16_t> clipSamples_;
+  Mix_Chunk* clipChunk_ = nullptr;
 };
 
 }  // namespace er::front

@@ -9,6 +9,9 @@ extern "C" {
 
 #include <utility>
 
+#include "front/clip_sound.hpp"
+#include "front/sound.hpp"
+
 namespace er::front {
 
 namespace {
@@ -205,9 +208,21 @@ void FfmpegVideo::Play(const std::string& clip, double /*length*/, std::function
     return;
   }
   decoder_ = std::move(decoder);
+  if (sound_ != nullptr && sound_->IsOpen()) {
+    std::string soundError;
+    auto samples = DecodeClipSound(path, sound_->Rate(), sound_->Channels(), soundError);
+    if (!soundError.empty()) {
+      // The pictures still play: a clip whose sound is damaged plays silent.
+      log_.Error("the sound of video " + path + " could not be played: " + soundError);
+    }
+    sound_->PlayClipSound(std::move(samples));
+  }
 }
 
 void FfmpegVideo::Stop() {
+  if (sound_ != nullptr) {
+    sound_->StopClipSound();
+  }
   decoder_.reset();
   playing_ = false;
   onEnd_ = nullptr;
@@ -243,6 +258,9 @@ void FfmpegVideo::Update(double now) {
 }
 
 void FfmpegVideo::Finish() {
+  if (sound_ != nullptr) {
+    sound_->StopClipSound();
+  }
   decoder_.reset();
   playing_ = false;
   auto done = std::exchange(onEnd_, nullptr);

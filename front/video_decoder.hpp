@@ -12,6 +12,8 @@
 
 namespace er::front {
 
+class MixerAudio;
+
 // One decoded frame in planar YUV 4:2:0, valid until the next Update.
 struct VideoPicture {
   int width = 0;
@@ -32,6 +34,9 @@ class FfmpegVideo final : public VideoDevice {
   ~FfmpegVideo() override;
   FfmpegVideo(const FfmpegVideo&) = delete;
   FfmpegVideo& operator=(const FfmpegVideo&) = delete;
+
+  // Where a clip's soundtrack plays; without it clips play silent.
+  void SetSound(MixerAudio* sound) { sound_ = sound; }
 
   void Play(const std::string& clip, double length, std::function<void()> onEnd) override;
   void Stop() override;
@@ -55,6 +60,7 @@ class FfmpegVideo final : public VideoDevice {
   double startedAt_ = 0.0;
   bool playing_ = false;
   std::uint64_t serial_ = 0;
+  MixerAudio* sound_ = nullptr;
 };
 
 }  // namespace er::front

@@ -342,6 +342,7 @@ int WindowRun::Run() {
   MixerAudio audio(options_.assets, log);
   audio.Open();
   FfmpegVideo video(options_.assets, log);
+  video.SetSound(&audio);
   SdlBrowser browser(log);
   SystemClock systemClock;
   SimulatedClock steadyClock(systemClock.NowMs());

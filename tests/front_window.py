@@ -214,9 +214,10 @@ class FrontWindow(unittest.TestCase):
         self.assertLess(sum(brightness) / len(brightness), 200)
         self.assertGreater(max(brightness) - min(brightness), 60)
         self.assertNotEqual(cells(image), cells(self.start_screen))
-        # The wall's music sounds at the end; the intro before it has no sound.
+        # The intro's soundtrack sounds while it plays, and the wall's music at the end.
         sound = samples(launch.sound)
         self.assertGreater(len(sound), 8 * RATE)
+        self.assertGreater(loudest(sound, 1.5, 4.5), 300)
         self.assertGreater(loudest(sound, len(sound) / RATE - 0.5), 300)
 
     def test_a_finger_enters_in_a_letterboxed_window_after_the_start_music(self):
