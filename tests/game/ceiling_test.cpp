@@ -49,7 +49,8 @@ class CeilingTest : public ::testing::Test {
       }
     }
     for (int n = 1; n <= 6; ++n) {
-      GameObject& b = AddPicture(*lightObject, "bulb" + std::to_string(n), {n * 150.0F - 500, 0, 0}, {120, 120}, true);
+      GameObject& b = AddPicture(*lightObject, "bulb" + std::to_string(n), {static_cast<float>(n) * 150 - 500, 0, 0},
+                                 {120, 120}, true);
       auto& bulb = t.Add<TopBulb>(b);
       bulb.state = n == 2 ? 0 : 1;
       bulb.topLight = lightObject;
@@ -75,7 +76,8 @@ class CeilingTest : public ::testing::Test {
     ring->image->color = {1, 1, 1, 0};
     ball->ring = ring;
     for (int k = 1; k <= 3; ++k) {
-      crystals[k] = &AddPicture(view, "crystal" + std::to_string(k), {-600 + k * 130.0F, 200, 0}, {110, 200});
+      crystals[k] =
+          &AddPicture(view, "crystal" + std::to_string(k), {static_cast<float>(k) * 130 - 600, 200, 0}, {110, 200});
       crystals[k]->image->color = {1, 1, 1, 0};
     }
     ball->crystal1 = crystals[1];
@@ -197,8 +199,11 @@ TEST_F(CeilingTest, JoinAndClearRules) {
        {{1, {3, 4}}, {3, {1, 4}}, {4, {1, 3}}},
        5,
        {2, 1, 2, 2, 2, 1}},
-      {"the ring of six closes", kShape2, {{1, {2, 6}}, {2, {1, 3}}, {3, {2, 4}}, {4, {3, 5}}, {5, {4, 6}}, {6, {1, 5}}},
-       1, {2, 2, 2, 2, 2, 2}},
+      {"the ring of six closes",
+       kShape2,
+       {{1, {2, 6}}, {2, {1, 3}}, {3, {2, 4}}, {4, {3, 5}}, {5, {4, 6}}, {6, {1, 5}}},
+       1,
+       {2, 2, 2, 2, 2, 2}},
       {"a bulb with two lines is cleared; neighbours keep their light only with a line left",
        {1, 3, 4, 3},
        {},
@@ -299,7 +304,6 @@ TEST_F(CeilingTest, ADeadBulbIgnoresTaps) {
 // Each shape drawn on the ceiling lights only its own crystal, and only for its own spells.
 TEST_F(CeilingTest, TheBallRecognisesEachShapeOnlyForItsOwnSequence) {
   const std::vector<int>* shapes[] = {&kShape1, &kShape2, &kShape3};
-  const std::vector<std::string>* sequences[] = {&ball->password1, &ball->password2, &ball->password3};
   for (int shape = 1; shape <= 3; ++shape) {
     Relaunch();
     LightOn();
@@ -309,7 +313,7 @@ TEST_F(CeilingTest, TheBallRecognisesEachShapeOnlyForItsOwnSequence) {
     rig->dir->ChangeScene(ballView);
     t.Wait(0.7);
     ASSERT_EQ(ball->lineState, shape);
-    const std::vector<std::vector<std::string>> all = {*sequences[0], *sequences[1], *sequences[2]};
+    const std::vector<std::vector<std::string>> all = {ball->password1, ball->password2, ball->password3};
     for (int tried = 1; tried <= 3; ++tried) {
       SCOPED_TRACE("shape " + std::to_string(shape) + ", sequence " + std::to_string(tried));
       rig->dir->ChangeScene(rig->views["north"]);
