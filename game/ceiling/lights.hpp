@@ -5,6 +5,8 @@
 
 namespace er {
 
+class TopBulb;
+
 // The ceiling: six bulbs on a ring that the player joins with lines of light
 // by tapping them one after another, while the room's light is on (the
 // switch on and the west lamp finished). The lines are the answer the
@@ -35,7 +37,7 @@ class TopLight final : public EnvItem {
 
  private:
   void OnLampFinished();
-  class TopBulb* Bulb(int number) const;
+  [[nodiscard]] TopBulb* Bulb(int number) const;
 };
 
 // One bulb of the ceiling: 0 dead (ignores taps), 1 working and dark, 2 lit.
