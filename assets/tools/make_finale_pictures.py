@@ -188,7 +188,16 @@ def strip_svg():
 # ---------------------------------------------------------------------------
 
 BOOK_W, BOOK_H = 1200, 780
-CODE = (4, 1, 3)  # the final box's code, written on the last page
+
+
+def final_code():
+    """The final box's code as the scene holds it (shown only by the ending's box)."""
+    with open(os.path.join(os.path.dirname(OUT), "scenes", "north_box.json"), encoding="utf-8") as f:
+        text = f.read()
+    return tuple(int(d) for d in re.search(r'"password":\s*"(\d+)"', text).group(1))
+
+
+CODE = final_code()
 
 
 def book_backdrop():
@@ -276,18 +285,19 @@ def page_content(s, page, side):
             scribble_lines(s, ox + 40, ox + 460, 480, 7, 14)
     else:
         if side == 0:
-            # the box and its code
-            s.rect(cx - 110, 130, 220, 150, P["wood_l"], rx=14, stroke=INK, stroke_width=5)
-            s.path(f"M{cx - 110} 150 C{cx - 110} 100 {cx + 110} 100 {cx + 110} 150", fill=P["wood"], stroke=INK,
+            # the box with its three windows, and above them three crystals: each window
+            # waits for the digit its crystal shows (the code itself is drawn nowhere here)
+            s.rect(cx - 110, 330, 220, 150, P["wood_l"], rx=14, stroke=INK, stroke_width=5)
+            s.path(f"M{cx - 110} 350 C{cx - 110} 300 {cx + 110} 300 {cx + 110} 350", fill=P["wood"], stroke=INK,
                    stroke_width=5)
-            s.rect(cx - 96, 176, 192, 56, P["gold"], stroke=INK, stroke_width=4)
-            for k, d in enumerate(CODE):
+            s.rect(cx - 96, 376, 192, 56, P["gold"], stroke=INK, stroke_width=4)
+            for k in range(3):
                 x = cx - 60 + k * 60
-                s.rect(x - 22, 182, 44, 44, P["cream"], stroke=INK, stroke_width=3)
-                draw_digit(s, d, x, 204, 30, P["violet_d"], weight=4)
-            # the three digits again, large, in the ink of the spells
-            for k, d in enumerate(CODE):
-                draw_digit(s, d, cx - 130 + k * 130, 450, 140, P["plum"], outline=P["gold_w"], weight=14)
+                s.rect(x - 22, 382, 44, 44, P["cream"], stroke=INK, stroke_width=3)
+                s.poly([(x, 130), (x + 26, 160), (x + 26, 230), (x, 260), (x - 26, 230), (x - 26, 160)],
+                       P["teal_l"], stroke=INK, stroke_width=4)
+                s.line([(x, 268), (x, 374)], P["wood_l"], 4, stroke_dasharray="6 10")
+                sparkle(s, x + 22, 140, 12, P["gold"])
             scribble_lines(s, ox + 40, ox + 460, 610, 3, 15)
         else:
             # where the hidden picture waits: a faint dotted ring
@@ -322,23 +332,6 @@ def book_turn(page):
     for k in range(3):
         sparkle(s, 600 + lean * (0.6 + 0.25 * k), 120 + 200 * k, 12, P["gold"], 0.8)
     s.rect(600, 60, lean * 1.1, 684, "#000000", fill_opacity=0.05)
-    return s
-
-
-def reveal_svg():
-    """The hidden picture of the last page: an all-seeing eye in a star, 420 x 560."""
-    s = Svg(420, 560)
-    glow(s, 210, 280, 210, P["gold_l"], 0.6)
-    s.poly(star_points(210, 280, 190, 80, n=8), P["gold"], stroke=INK, stroke_width=5)
-    s.circle(210, 280, 110, P["violet_d"], stroke=P["gold_w"], stroke_width=6)
-    s.path("M120 280 C160 220 260 220 300 280 C260 340 160 340 120 280 Z", fill=P["gold_w"], stroke=INK,
-           stroke_width=4)
-    s.circle(210, 280, 34, P["teal_l"], stroke=INK, stroke_width=4)
-    s.circle(210, 280, 14, INK)
-    s.circle(200, 270, 6, "#ffffff")
-    for k in range(6):
-        a = math.radians(k * 60 - 90)
-        sparkle(s, 210 + 200 * math.cos(a), 280 + 250 * math.sin(a), 16, P["gold_w"])
     return s
 
 
@@ -599,7 +592,6 @@ PICTURES = {
     "book/page1.svg": lambda: book_page(1),
     "book/turn2.svg": lambda: book_turn(2),
     "book/page2.svg": lambda: book_page(2),
-    "book/reveal.svg": reveal_svg,
     "book/prev.svg": lambda: page_button("prev"),
     "book/next.svg": lambda: page_button("next"),
     "badge/badge1.svg": badge1,

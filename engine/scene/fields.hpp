@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,9 @@ struct Picture {
 struct SoundClip {
   std::string file;
 };
+
+// Integer keys to integer lists (the ceiling's lines); dumped as a JSON object.
+using IntListMap = std::map<int, std::vector<int>>;
 
 // Object identity to flag, as a list so references stay safe.
 using ObjectFlags = std::vector<std::pair<ObjRef, bool>>;
@@ -66,6 +70,7 @@ class FieldVisitor {
   virtual void operator()(std::string_view name, std::vector<ObjRef>& value) = 0;
   virtual void operator()(std::string_view name, std::vector<int>& value) = 0;
   virtual void operator()(std::string_view name, std::vector<std::string>& value) = 0;
+  virtual void operator()(std::string_view name, IntListMap& value) = 0;
   virtual void operator()(std::string_view name, Picture& value) = 0;
   virtual void operator()(std::string_view name, std::vector<Picture>& value) = 0;
   virtual void operator()(std::string_view name, SoundClip& value) = 0;

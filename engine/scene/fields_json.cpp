@@ -1,5 +1,7 @@
 #include "engine/scene/fields_json.hpp"
 
+#include <charconv>
+
 #include "engine/scene/listeners.hpp"
 
 namespace er {
@@ -59,6 +61,15 @@ void FieldsToJson::operator()(std::string_view name, std::vector<ObjRef>& value)
     list.push_back(ref_(r.get()));
   }
   out_[std::string(name)] = std::move(list);
+}
+
+void FieldsToJson::operator()(std::string_view name, IntListMap& value) {
+  // JSON keys are strings: 3 becomes "3".
+  Json map = Json::object();
+  for (const auto& [key, list] : value) {
+    map[std::to_string(key)] = list;
+  }
+  out_[std::string(name)] = std::move(map);
 }
 
 void FieldsToJson::operator()(std::string_view name, std::vector<Picture>& value) {
@@ -211,6 +222,32 @@ void FieldsFromJson::operator()(std::string_view name, std::vector<int>& value) 
 
 void FieldsFromJson::operator()(std::string_view name, std::vector<std::string>& value) {
   ReadList(name, value, "strings", [](const Json& e) { return e.is_string(); });
+}
+
+void FieldsFromJson::operator()(std::string_view name, IntListMap& value) {
+  const Json* j = Take(name);
+  if (j == nullptr) {
+    return;
+  }
+  IntListMap read;
+  bool ok = j->is_object();
+  for (auto it = ok ? j->begin() : j->end(); ok && it != j->end(); ++it) {
+    const std::string& key = it.key();
+    int k = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), k);
+    ok = error == std::errc() && end == key.data() + key.size() && it->is_array() &&
+         std::all_of(it->begin(), it->end(), [](const Json& e) {
+           return e.is_number_integer() && e.get<std::int64_t>() >= INT32_MIN && e.get<std::int64_t>() <= INT32_MAX;
+         });
+    if (ok) {
+      read[k] = it->get<std::vector<int>>();
+    }
+  }
+  if (!ok) {
+    Fail(name, "expected a map from integers to lists of integers, e.g. {\"1\": [2, 3]}");
+    return;
+  }
+  value = std::move(read);
 }
 
 void FieldsFromJson::operator()(std::string_view name, Picture& value) {

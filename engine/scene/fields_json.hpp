@@ -32,6 +32,7 @@ class FieldsToJson final : public FieldVisitor {
   void operator()(std::string_view name, std::vector<ObjRef>& value) override;
   void operator()(std::string_view name, std::vector<int>& value) override { Put(name, value); }
   void operator()(std::string_view name, std::vector<std::string>& value) override { Put(name, value); }
+  void operator()(std::string_view name, IntListMap& value) override;
   void operator()(std::string_view name, Picture& value) override { Put(name, value.file); }
   void operator()(std::string_view name, std::vector<Picture>& value) override;
   void operator()(std::string_view name, SoundClip& value) override { Put(name, value.file); }
@@ -75,6 +76,7 @@ class FieldsFromJson final : public FieldVisitor {
   void operator()(std::string_view name, std::vector<ObjRef>& value) override;
   void operator()(std::string_view name, std::vector<int>& value) override;
   void operator()(std::string_view name, std::vector<std::string>& value) override;
+  void operator()(std::string_view name, IntListMap& value) override;
   void operator()(std::string_view name, Picture& value) override;
   void operator()(std::string_view name, std::vector<Picture>& value) override;
   void operator()(std::string_view name, SoundClip& value) override;
