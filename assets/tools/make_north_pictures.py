@@ -280,7 +280,7 @@ def batsky_after():
     s = Svg(SKY_W, SKY_H)
     mx, my = 580 - SKY_X, 320 - SKY_Y
     glow(s, mx, my, 130, P["gold_w"], 0.35)
-    bat_shape(s, mx + 120, my - 100, 22, up=True, body=INK)
+    bat_shape(s, mx + 40, my - 72, 22, up=True, body=INK)
     return s
 
 

@@ -163,8 +163,10 @@ void NorthMoon::MoonRight() {
 
 void NorthMoon::ChangeMoonState() {
   const Vec3 to = PatternPosition(stateX, stateY);
-  world().StartTween(
-      {.target = moonPattern, .property = TweenProperty::LocalPosition, .to = {to.x, to.y, to.z}, .duration = kSlideSeconds});
+  world().StartTween({.target = moonPattern,
+                      .property = TweenProperty::LocalPosition,
+                      .to = {to.x, to.y, to.z},
+                      .duration = kSlideSeconds});
   StopRoutine(checkClock);
   if (stateX == kTargetX && stateY == kTargetY) {
     checkClock = StartRoutine(Check());

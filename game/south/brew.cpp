@@ -148,8 +148,9 @@ bool SouthBrew::CheckMix(const std::vector<std::string>& potion, const std::vect
   if (potion.size() != list.size()) {
     return false;
   }
-  return std::all_of(potion.begin(), potion.end(),
-                     [&list](const std::string& name) { return std::find(list.begin(), list.end(), name) != list.end(); });
+  return std::all_of(potion.begin(), potion.end(), [&list](const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+  });
 }
 
 void SouthBrew::CheckAfterStir() {
@@ -197,8 +198,10 @@ void SouthBrew::MixSuccess() {
     EmptyMix();
     if (auto* potion = output ? output->Get<ShelfEnvItem>() : nullptr) {
       potion->Excute();
-      world().StartTween(
-          {.target = output, .property = TweenProperty::LocalPositionY, .to = {kPotionRiseTo}, .duration = kPotionRiseSeconds});
+      world().StartTween({.target = output,
+                          .property = TweenProperty::LocalPositionY,
+                          .to = {kPotionRiseTo},
+                          .duration = kPotionRiseSeconds});
     }
   };
   if (!HasFrames(right)) {

@@ -1,11 +1,10 @@
-#include "game/north/jigsaw.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/north/jigsaw.hpp"
 #include "game/room/image_animation.hpp"
 #include "tests/support/bag_rig.hpp"
 #include "tests/support/room_rig.hpp"

@@ -1,10 +1,9 @@
-#include "game/north/moon.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "game/north/moon.hpp"
 #include "game/room/image_animation.hpp"
 #include "game/room/view_scale.hpp"
 #include "tests/support/bag_rig.hpp"
@@ -197,7 +196,7 @@ TEST_F(MoonTest, LeavingTheTargetWithinTwoSecondsCancelsAndComingBackWaitsAfresh
   Press(0);  // away again, 1.5 s after arriving
   EXPECT_FALSE(moon->checkClock);
   t.Wait(1.0);
-  Press(1);  // back
+  Press(1);     // back
   t.Wait(1.4);  // 1.9 s after the return, 4.4 s after the first arrival
   EXPECT_EQ(moon->state, 0);
   EXPECT_EQ(rig->dir->downScale.get(), moonObject);
@@ -264,8 +263,8 @@ TEST_F(MoonTest, LeavingTheCloseUpDuringTheWaitStillSolvesWithoutASecondZoomOut)
 TEST_F(MoonTest, AQuitDuringTheBatsSceneStillLeadsToTheWing) {
   struct Case {
     const char* when;
-    double after;      // seconds of the scene before the quit
-    int savedSky;      // the background's saved state at the quit
+    double after;  // seconds of the scene before the quit
+    int savedSky;  // the background's saved state at the quit
   };
   for (const Case c : {Case{"while the bat flies in", 0.8, 0}, Case{"after the background's saved step", 2.0, 2}}) {
     SCOPED_TRACE(c.when);

@@ -1,5 +1,3 @@
-#include "game/south/brew.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "game/room/image_animation.hpp"
 #include "game/room/shelf_item.hpp"
 #include "game/shell/badges.hpp"
+#include "game/south/brew.hpp"
 #include "tests/support/bag_rig.hpp"
 #include "tests/support/room_rig.hpp"
 
@@ -33,14 +32,10 @@ TEST(CheckMixTest, SameSizeWithEveryIngredientOfTheRecipe) {
     bool match;
   };
   const Case cases[] = {
-      {{"rabbiteye", "batwing", "lava"}, true},
-      {{"lava", "rabbiteye", "batwing"}, true},
-      {{"batwing", "lava", "rabbiteye"}, true},
-      {{"rabbiteye", "batwing"}, false},
-      {{"rabbiteye", "batwing", "lava", "coral"}, false},
-      {{"coral", "lava", "batwing", "rabbiteye"}, false},
-      {{"rabbiteye", "batwing", "coral"}, false},
-      {{}, false},
+      {{"rabbiteye", "batwing", "lava"}, true},           {{"lava", "rabbiteye", "batwing"}, true},
+      {{"batwing", "lava", "rabbiteye"}, true},           {{"rabbiteye", "batwing"}, false},
+      {{"rabbiteye", "batwing", "lava", "coral"}, false}, {{"coral", "lava", "batwing", "rabbiteye"}, false},
+      {{"rabbiteye", "batwing", "coral"}, false},         {{}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SouthBrew::CheckMix(kRecipe1, c.mix), c.match) << testing::PrintToString(c.mix);
@@ -99,8 +94,8 @@ class BrewTest : public ::testing::Test {
     GameObject& potions = wall.AddChild("potions");
     potions.localPosition = {0, -400, 0};
     for (int k = 0; k < 3; ++k) {
-      GameObject& p =
-          AddPicture(potions, "potion" + std::to_string(k + 1), {-90.0F + 90.0F * static_cast<float>(k), 250, 0}, {90, 130});
+      GameObject& p = AddPicture(potions, "potion" + std::to_string(k + 1),
+                                 {-90.0F + 90.0F * static_cast<float>(k), 250, 0}, {90, 130});
       auto& shelf = t.Add<ShelfEnvItem>(p);
       shelf.bagItem = potionEntries[static_cast<std::size_t>(k)];
       shelf.bag = bags->bagObject;
@@ -116,8 +111,8 @@ class BrewTest : public ::testing::Test {
 
     for (std::size_t k = 0; k < kIngredients.size(); ++k) {
       const std::string& name = kIngredients[k];
-      GameObject& place = AddPicture(wall, name, {-600.0F + 80.0F * static_cast<float>(k % 3), k < 3 ? 210.0F : -20.0F, 0},
-                                     {76, 76}, true);
+      GameObject& place = AddPicture(
+          wall, name, {-600.0F + 80.0F * static_cast<float>(k % 3), k < 3 ? 210.0F : -20.0F, 0}, {76, 76}, true);
       auto& item = t.Add<SouthMixItem>(place);
       item.Brew = potObject;
       item.bagItem = entries[name];
@@ -235,8 +230,8 @@ TEST_F(BrewTest, EachRecipeInAnyOrderBrewsItsPotion) {
   PutStickIn();
   PlaceAll();
   EXPECT_EQ(bags->Saved(), "");
-  const Names orders[] = {{"lava", "rabbiteye", "batwing"}, {"snacktongue", "coral", "batwing"},
-                          {"coral", "octopus", "snacktongue"}};
+  const Names orders[] = {
+      {"lava", "rabbiteye", "batwing"}, {"snacktongue", "coral", "batwing"}, {"coral", "octopus", "snacktongue"}};
   for (std::size_t k = 0; k < 3; ++k) {
     SCOPED_TRACE(k + 1);
     Drop(orders[k]);

@@ -1,11 +1,10 @@
-#include "game/south/fire.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "game/room/image_animation.hpp"
+#include "game/south/fire.hpp"
 #include "tests/support/room_rig.hpp"
 
 namespace er {
