@@ -239,7 +239,7 @@ def stick_picture(kind):
 def effect(kind, k):
     s = Svg(POT_W, POT_H)
     if kind == "right":
-        glow(s, 150, 140, 120 + 20 * k, P["gold_l"], 0.45)
+        glow(s, 150, 120, 100 + 10 * k, P["gold_l"], 0.45)
         for j, (x, y) in enumerate(((150, 60), (90, 100), (215, 95), (120, 30), (190, 40), (60, 60), (240, 55))):
             if j < 3 + 2 * k:
                 s.poly(star_points(x, y - 10 * k, 14 + 3 * k, 6), P["gold_w"], stroke=P["gold_d"], stroke_width=2)
