@@ -2,7 +2,7 @@
 """Writes the pictures of the room's light and the north table: the light
 switch, the north lamp and its bulb, the table drawer with the paper in it,
 the book holder, the west lamp with its light, the light scrim, and the bag
-icons of the drawer's key and paper.
+icon of the drawer's key (the paper's is drawn with the other jigsaw pieces).
 
 Run from anywhere:  python3 assets/tools/make_light_pictures.py
 Same palette and drawing kit as make_pictures.py; deterministic.
@@ -196,15 +196,6 @@ def drawer_paper():
     return s
 
 
-def item_drawerpaper():
-    s = Svg(160, 160)
-    s.ellipse(82, 146, 50, 7, "#000000", fill_opacity=0.25)
-    s.begin(transform="rotate(-8 80 80)")
-    paper_piece(s, 38, 20, 84)
-    s.end()
-    return s
-
-
 def item_drawerkey():
     """A short silver key with a round bow: the table's own, plainer than the long key."""
     s = Svg(160, 160)
@@ -354,7 +345,6 @@ PICTURES = {
     "west/lamp_fitted2.svg": lambda: west_lamp("fitted2"),
     "west/lighton.svg": lighton,
     "items/key1.svg": item_drawerkey,
-    "items/paper6.svg": item_drawerpaper,
 }
 
 

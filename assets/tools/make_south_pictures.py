@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the south wall's brewing: the pot over the wall's
+own, the stirring stick, the effects of a good and a failed brew, the fire's
+frames, the ingredient shelves and their six ingredients, the three potions
+(on the wall and in the bag) and the recipe parchment.
+
+Run from anywhere:  python3 assets/tools/make_south_pictures.py
+Same palette and drawing kit as make_pictures.py; deterministic.
+
+The parchment draws the recipes the pot holds in assets/scenes/south_brew.json,
+so the clue always shows what the game accepts. The pot and the fire lie
+exactly over the wall's picture of them (wall pixels, y down, noted below).
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from svgkit import glow, mix, P, sparkle, star_points, Svg, write_pictures  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "pictures")
+SCENES = os.path.join(HERE, "..", "scenes")
+INK = P["ink"]
+
+# The pot's picture spans (680, 580)-(980, 820) on the wall; the fire's (590, 690)-(1070, 950).
+POT_X, POT_Y, POT_W, POT_H = 680, 580, 300, 240
+FIRE_X, FIRE_Y, FIRE_W, FIRE_H = 590, 690, 480, 260
+PLACE = 76
+POTION_W, POTION_H = 90, 130
+RECIPE_W, RECIPE_H = 190, 540
+SHELVES_W, SHELVES_H = 270, 330
+POTION_COLOURS = {1: (P["mint"], P["brew"]), 2: ("#f59ab0", "#d0506e"), 3: (P["lilac"], P["violet_l"])}
+
+
+def recipes():
+    """The three recipes as the pot holds them in the scene."""
+    with open(os.path.join(SCENES, "south_brew.json"), encoding="utf-8") as f:
+        objects = json.load(f)
+    for o in objects:
+        for b in o.get("behaviours", []):
+            if b["type"] == "SouthBrew":
+                return [b["fields"][f"potion{k}List"] for k in (1, 2, 3)]
+    raise SystemExit("south_brew.json: no pot with recipes")
+
+
+def blank():
+    return Svg(4, 4)
+
+
+# ---------------------------------------------------------------------------
+# the six ingredients, drawn in a box `n` wide centred on (cx, cy)
+# ---------------------------------------------------------------------------
+
+def rabbiteye(s, cx, cy, n):
+    k = n / 76
+    s.ellipse(cx, cy + 2 * k, 26 * k, 20 * k, P["cream"], stroke=INK, stroke_width=3 * k)
+    s.circle(cx, cy + 2 * k, 13 * k, s.rad([(0, "#ff8a8a"), (1, P["red"])]), stroke=INK, stroke_width=2.5 * k)
+    s.circle(cx, cy + 2 * k, 6 * k, INK)
+    s.circle(cx - 4 * k, cy - 2 * k, 3 * k, P["white"])
+    for dx in (-18, -8, 4, 16):
+        s.line([(cx + dx * k, cy - 17 * k), (cx + dx * 1.2 * k, cy - 25 * k)], INK, 2.2 * k)
+
+
+def batwing(s, cx, cy, n):
+    k = n / 76
+    x0, y0 = cx - 32 * k, cy
+    d = (f"M{x0} {y0} C{x0 + 16 * k} {y0 - 18 * k} {x0 + 44 * k} {y0 - 22 * k} {x0 + 64 * k} {y0 - 12 * k} "
+         f"C{x0 + 58 * k} {y0} {x0 + 56 * k} {y0 + 8 * k} {x0 + 54 * k} {y0 + 16 * k} "
+         f"C{x0 + 46 * k} {y0 + 8 * k} {x0 + 40 * k} {y0 + 10 * k} {x0 + 34 * k} {y0 + 18 * k} "
+         f"C{x0 + 28 * k} {y0 + 10 * k} {x0 + 20 * k} {y0 + 12 * k} {x0 + 16 * k} {y0 + 18 * k} "
+         f"C{x0 + 12 * k} {y0 + 8 * k} {x0 + 6 * k} {y0 + 4 * k} {x0} {y0} Z")
+    s.path(d, fill=s.lin([(0, P["plum_l"]), (1, P["violet_d"])]), stroke=INK, stroke_width=3 * k)
+    s.line([(x0, y0), (x0 + 64 * k, y0 - 12 * k)], P["gold"], 2.4 * k)
+
+
+def lava(s, cx, cy, n):
+    k = n / 76
+    s.rect(cx - 6 * k, cy - 30 * k, 12 * k, 12 * k, P["wood_ll"], stroke=INK, stroke_width=2.5 * k, rx=2 * k)
+    s.path(f"M{cx - 8 * k} {cy - 19 * k} L{cx - 8 * k} {cy - 8 * k} C{cx - 26 * k} {cy} {cx - 26 * k} {cy + 28 * k} "
+           f"{cx} {cy + 28 * k} C{cx + 26 * k} {cy + 28 * k} {cx + 26 * k} {cy} {cx + 8 * k} {cy - 8 * k} "
+           f"L{cx + 8 * k} {cy - 19 * k} Z", fill=s.rad([(0, P["flame"]), (0.6, P["ember"]), (1, P["red"])], 0.5, 0.6),
+           stroke=INK, stroke_width=3 * k)
+    s.circle(cx - 6 * k, cy + 8 * k, 3 * k, P["gold_w"], fill_opacity=0.8)
+
+
+def coral(s, cx, cy, n):
+    k = n / 76
+    col = "#f07a8c"
+    for pts in (((0, 30), (0, 4), (-14, -14), (-18, -28)), ((0, 4), (14, -10), (12, -26)), ((-14, -14), (-26, -18)),
+                ((14, -10), (26, -16)), ((0, 16), (-16, 4))):
+        path = [(cx + x * k, cy + y * k) for x, y in pts]
+        s.line(path, INK, 10 * k)
+        s.line(path, col, 6 * k)
+    s.ellipse(cx, cy + 30 * k, 18 * k, 5 * k, P["stone_l"], stroke=INK, stroke_width=2 * k)
+
+
+def snacktongue(s, cx, cy, n):
+    k = n / 76
+    d = (f"M{cx - 28 * k} {cy + 10 * k} C{cx - 10 * k} {cy + 18 * k} {cx + 6 * k} {cy + 4 * k} {cx + 14 * k} {cy - 8 * k} "
+         f"L{cx + 28 * k} {cy - 22 * k} M{cx + 14 * k} {cy - 8 * k} L{cx + 30 * k} {cy - 4 * k}")
+    s.path(d, stroke=INK, stroke_width=11 * k, stroke_linecap="round", stroke_linejoin="round")
+    s.path(d, stroke=P["red"], stroke_width=6.5 * k, stroke_linecap="round", stroke_linejoin="round")
+    s.path(f"M{cx - 24 * k} {cy + 10 * k} C{cx - 10 * k} {cy + 14 * k} {cx} {cy + 6 * k} {cx + 8 * k} {cy - 2 * k}",
+           stroke="#ff9a9a", stroke_width=2 * k, stroke_linecap="round")
+
+
+def octopus(s, cx, cy, n):
+    k = n / 76
+    body = P["violet_l"]
+    for j in range(5):
+        x = cx + (-20 + 10 * j) * k
+        s.path(f"M{x} {cy + 2 * k} C{x - 6 * k} {cy + 16 * k} {x + 8 * k} {cy + 20 * k} {x + (j - 2) * 4 * k} {cy + 30 * k}",
+               stroke=INK, stroke_width=8 * k, stroke_linecap="round")
+        s.path(f"M{x} {cy + 2 * k} C{x - 6 * k} {cy + 16 * k} {x + 8 * k} {cy + 20 * k} {x + (j - 2) * 4 * k} {cy + 30 * k}",
+               stroke=body, stroke_width=4.5 * k, stroke_linecap="round")
+    s.ellipse(cx, cy - 8 * k, 22 * k, 20 * k, body, stroke=INK, stroke_width=3 * k)
+    for side in (-1, 1):
+        s.circle(cx + side * 8 * k, cy - 6 * k, 4 * k, P["white"], stroke=INK, stroke_width=1.5 * k)
+        s.circle(cx + side * 8 * k, cy - 5 * k, 2 * k, INK)
+
+
+INGREDIENTS = {"rabbiteye": rabbiteye, "batwing": batwing, "lava": lava, "coral": coral,
+               "snacktongue": snacktongue, "octopus": octopus}
+
+
+def place_empty():
+    """An empty place on the shelf: a worn ring where something should stand."""
+    s = Svg(PLACE, PLACE)
+    s.ellipse(38, 66, 30, 7, "#000000", fill_opacity=0.3)
+    s.ellipse(38, 66, 26, 5, "none", stroke=P["gold_l"], stroke_width=2.5, stroke_dasharray="5 4")
+    sparkle(s, 38, 40, 6, P["gold_l"], 0.5)
+    return s
+
+
+def ingredient(name):
+    s = Svg(PLACE, PLACE)
+    s.ellipse(38, 68, 28, 6, "#000000", fill_opacity=0.35)
+    INGREDIENTS[name](s, 38, 36, PLACE)
+    return s
+
+
+def shelves():
+    """Two small boards on brackets, three places each."""
+    s = Svg(SHELVES_W, SHELVES_H)
+    for y in (30, 300):
+        for bx in (30, SHELVES_W - 30):
+            s.poly([(bx - 8, y + 14), (bx + 8, y + 14), (bx + 8, y + 24), (bx - 8, y + 44)], P["gold_d"], stroke=INK,
+                   stroke_width=3)
+        s.rect(4, y, SHELVES_W - 8, 16, s.lin([(0, P["wood_ll"]), (1, P["wood"])]), stroke=INK, stroke_width=4, rx=4)
+    return s
+
+
+# ---------------------------------------------------------------------------
+# potions
+# ---------------------------------------------------------------------------
+
+def flask(s, cx, cy, n, k):
+    """Potion k's bottle, `n` tall, centred on (cx, cy)."""
+    u = n / 130
+    light, dark = POTION_COLOURS[k]
+    top = cy - 60 * u
+    s.rect(cx - 11 * u, top, 22 * u, 14 * u, P["wood_ll"], stroke=INK, stroke_width=3 * u, rx=3 * u)
+    neck = f"M{cx - 10 * u} {top + 14 * u} L{cx - 10 * u} {top + 40 * u} "
+    if k == 1:
+        body = (neck + f"C{cx - 40 * u} {top + 50 * u} {cx - 40 * u} {top + 116 * u} {cx} {top + 116 * u} "
+                f"C{cx + 40 * u} {top + 116 * u} {cx + 40 * u} {top + 50 * u} {cx + 10 * u} {top + 40 * u} "
+                f"L{cx + 10 * u} {top + 14 * u} Z")
+    elif k == 2:
+        body = (neck + f"L{cx - 32 * u} {top + 112 * u} L{cx + 32 * u} {top + 112 * u} L{cx + 10 * u} {top + 40 * u} "
+                f"L{cx + 10 * u} {top + 14 * u} Z")
+    else:
+        body = (neck + f"L{cx - 30 * u} {top + 58 * u} L{cx - 30 * u} {top + 112 * u} L{cx + 30 * u} {top + 112 * u} "
+                f"L{cx + 30 * u} {top + 58 * u} L{cx + 10 * u} {top + 40 * u} L{cx + 10 * u} {top + 14 * u} Z")
+    s.path(body, fill=s.lin([(0, light), (1, dark)]), stroke=INK, stroke_width=4 * u, stroke_linejoin="round")
+    s.path(f"M{cx - 6 * u} {top + 56 * u} C{cx - 18 * u} {top + 66 * u} {cx - 20 * u} {top + 84 * u} {cx - 16 * u} "
+           f"{top + 96 * u}", stroke=P["white"], stroke_width=4 * u, stroke_opacity=0.6, stroke_linecap="round")
+    for j in range(k):
+        sparkle(s, cx + (8 + 10 * j) * u, top + (72 + 10 * j) * u, 6 * u, P["gold_w"])
+
+
+def potion_on_wall(k):
+    s = Svg(POTION_W, POTION_H)
+    glow(s, 45, 75, 45, POTION_COLOURS[k][0], 0.5)
+    flask(s, 45, 65, 124, k)
+    return s
+
+
+def item_potion(k):
+    s = Svg(160, 160)
+    s.ellipse(80, 146, 44, 7, "#000000", fill_opacity=0.25)
+    flask(s, 80, 78, 140, k)
+    return s
+
+
+# ---------------------------------------------------------------------------
+# the pot, its stick and its effects (pictures in the pot's 300 x 240 box)
+# ---------------------------------------------------------------------------
+
+def pot_body(s):
+    s.path("M50 40 C50 0 250 0 250 40", stroke=INK, stroke_width=8)
+    s.path("M20 70 C10 140 40 210 150 215 C260 210 290 140 280 70 Z",
+           fill=s.lin([(0, P["stone"]), (1, "#1b1726")], 0, 0, 1, 0), stroke=INK, stroke_width=6)
+    s.ellipse(150, 70, 132, 24, "#1b1726", stroke=INK, stroke_width=6)
+    s.ellipse(150, 70, 114, 16, s.rad([(0, P["mint"]), (1, P["brew"])]))
+
+
+def pot():
+    s = Svg(POT_W, POT_H)
+    pot_body(s)
+    for bx, by, br in ((110, 66, 9), (170, 62, 7), (200, 72, 5), (138, 50, 6)):
+        s.circle(bx, by, br, P["mint"], stroke=P["teal"], stroke_width=2, fill_opacity=0.9)
+    return s
+
+
+def stick(s, x0, y0, x1, y1):
+    s.line([(x0, y0), (x1, y1)], INK, 16)
+    s.line([(x0, y0), (x1, y1)], P["wood_ll"], 9)
+    s.circle(x1, y1, 9, P["wood_l"], stroke=INK, stroke_width=3)
+
+
+def stick_picture(kind):
+    s = Svg(POT_W, POT_H)
+    if kind == "rest":
+        stick(s, 175, 72, 262, 6)
+        return s
+    # stirring: the brew swirls round the stick
+    swirl = "M70 70 C90 56 210 56 230 70 C210 84 90 84 70 70" if kind == "stir1" else \
+        "M60 72 C100 58 200 84 240 68 C200 58 100 86 60 72"
+    s.path(swirl, stroke=P["teal_d"], stroke_width=4, stroke_opacity=0.7)
+    if kind == "stir1":
+        stick(s, 120, 72, 60, 4)
+    else:
+        stick(s, 168, 72, 200, 2)
+    return s
+
+
+def effect(kind, k):
+    s = Svg(POT_W, POT_H)
+    if kind == "right":
+        glow(s, 150, 120, 100 + 10 * k, P["gold_l"], 0.45)
+        for j, (x, y) in enumerate(((150, 60), (90, 100), (215, 95), (120, 30), (190, 40), (60, 60), (240, 55))):
+            if j < 3 + 2 * k:
+                s.poly(star_points(x, y - 10 * k, 14 + 3 * k, 6), P["gold_w"], stroke=P["gold_d"], stroke_width=2)
+        for x, y in ((130, 150), (170, 130), (150, 110)):
+            s.circle(x, y - 12 * k, 7, P["mint"], stroke=P["teal"], stroke_width=2)
+    else:
+        col = mix(P["stone_l"], P["violet_d"], 0.3 * k)
+        for x, y, r in ((150, 150, 46), (110, 118, 36), (190, 112, 40), (150, 84, 34), (105, 70, 22), (200, 64, 26)):
+            s.circle(x, y - 14 * k, r * (0.8 + 0.2 * k), col, stroke=INK, stroke_width=3, fill_opacity=0.9)
+        for x, y in ((90, 40), (215, 30)):
+            s.line([(x, y + 10), (x + 10 * k, y - 6 * k)], P["stone_d"], 5)
+    return s
+
+
+# ---------------------------------------------------------------------------
+# the fire, over the wall's: the wall's outer flame stays covered in every frame
+# ---------------------------------------------------------------------------
+
+def fire(k):
+    s = Svg(FIRE_W, FIRE_H)
+    s.begin(transform=f"translate({-FIRE_X} {-FIRE_Y})")
+    outer = ("M620 955 C600 880 660 860 650 800 C700 840 700 760 740 720 C760 790 800 780 790 700 C850 760 860 820 "
+             "880 760 C920 820 960 800 960 740 C1010 800 1030 870 1040 955 Z")
+    s.path(outer, fill=P["ember"])
+    tongues = {1: "M690 950 C680 860 720 820 712 760 C760 800 770 850 760 950 Z",
+               2: "M850 950 C860 870 900 840 900 700 C940 790 950 860 930 950 Z",
+               3: "M760 950 C740 860 770 780 820 730 C830 800 850 870 840 950 Z"}
+    s.path(tongues[k], fill=P["ember_l"])
+    middles = {1: "M670 955 C660 900 700 880 700 840 C740 870 760 820 780 790 C800 840 840 840 850 800 C880 850 920 860 "
+                  "930 820 C970 870 980 910 990 955 Z",
+               2: "M670 955 C665 905 710 870 715 830 C745 860 770 830 800 780 C810 835 845 850 860 815 C885 845 915 870 "
+                  "935 830 C965 880 985 915 990 955 Z",
+               3: "M670 955 C650 895 690 885 690 850 C730 865 750 810 770 800 C805 830 830 830 840 790 C875 840 910 850 "
+                  "940 810 C975 865 985 905 990 955 Z"}
+    s.path(middles[k], fill=P["flame"])
+    inners = {1: "M740 955 C740 920 770 900 780 880 C800 910 830 900 840 880 C860 910 900 920 900 955 Z",
+              2: "M740 955 C745 915 765 905 790 870 C805 905 825 905 850 870 C865 905 895 915 900 955 Z",
+              3: "M740 955 C735 925 775 895 775 875 C800 900 835 910 830 885 C865 915 905 925 900 955 Z"}
+    s.path(inners[k], fill=P["gold_w"])
+    for x, y in {1: ((760, 690), (900, 720)), 2: ((820, 700), (720, 740)), 3: ((880, 695), (780, 715))}[k]:
+        s.circle(x, y, 4, P["flame"], fill_opacity=0.85)
+    for (x1, y1, x2, y2) in ((620, 950, 980, 925), (690, 925, 1050, 955)):
+        s.line([(x1, y1), (x2, y2)], INK, 36)
+        s.line([(x1, y1), (x2, y2)], P["wood_l"], 26)
+    s.end()
+    return s
+
+
+# ---------------------------------------------------------------------------
+# the recipe parchment: for each potion, its three ingredients over the bottle
+# ---------------------------------------------------------------------------
+
+def recipe():
+    s = Svg(RECIPE_W, RECIPE_H)
+    s.rect(6, 10, RECIPE_W - 8, RECIPE_H - 14, "#000000", fill_opacity=0.3, rx=8)
+    s.path(f"M8 8 L{RECIPE_W - 10} 4 L{RECIPE_W - 6} {RECIPE_H - 10} L12 {RECIPE_H - 6} Z",
+           fill=s.lin([(0, P["cream"]), (1, P["paper"])]), stroke=INK, stroke_width=4, stroke_linejoin="round")
+    s.circle(RECIPE_W / 2, 16, 7, P["gold_d"], stroke=INK, stroke_width=2)
+    row_h = (RECIPE_H - 30) / 3
+    for k, names in enumerate(recipes(), start=1):
+        top = 24 + (k - 1) * row_h
+        for j, name in enumerate(names):
+            cx = 34 + j * 61
+            s.circle(cx, top + 38, 29, P["gold_w"], stroke=P["gold_d"], stroke_width=2)
+            INGREDIENTS[name](s, cx, top + 38, 52)
+        for j in (0, 1):
+            x = 64 + j * 61
+            s.line([(x - 6, top + 38), (x + 6, top + 38)], P["wood"], 3)
+            s.line([(x, top + 32), (x, top + 44)], P["wood"], 3)
+        s.poly([(RECIPE_W / 2 - 10, top + 74), (RECIPE_W / 2 + 10, top + 74), (RECIPE_W / 2, top + 86)], P["wood"])
+        flask(s, RECIPE_W / 2, top + 120, 64, k)
+        if k < 3:
+            s.line([(22, top + row_h - 2), (RECIPE_W - 22, top + row_h - 2)], P["gold_d"], 2, stroke_dasharray="6 5")
+    return s
+
+
+PICTURES = {
+    "south/blank.svg": blank,
+    "south/shelves.svg": shelves,
+    "south/place_empty.svg": place_empty,
+    **{f"south/ing_{name}.svg": (lambda name=name: ingredient(name)) for name in INGREDIENTS},
+    "south/recipe.svg": recipe,
+    **{f"south/fire{k}.svg": (lambda k=k: fire(k)) for k in (1, 2, 3)},
+    "south/pot.svg": pot,
+    "south/stick_rest.svg": lambda: stick_picture("rest"),
+    "south/stick_stir1.svg": lambda: stick_picture("stir1"),
+    "south/stick_stir2.svg": lambda: stick_picture("stir2"),
+    "south/right1.svg": lambda: effect("right", 1),
+    "south/right2.svg": lambda: effect("right", 2),
+    "south/wrong1.svg": lambda: effect("wrong", 1),
+    "south/wrong2.svg": lambda: effect("wrong", 2),
+    **{f"south/potion{k}.svg": (lambda k=k: potion_on_wall(k)) for k in (1, 2, 3)},
+    **{f"items/potion{k}.svg": (lambda k=k: item_potion(k)) for k in (1, 2, 3)},
+}
+
+
+def main():
+    write_pictures(OUT, PICTURES)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/behaviour.hpp"
+#include "game/room/env_item.hpp"
+
+namespace er {
+
+class NorthPaper;
+class NorthPaperComplete;
+
+// The jigsaw board: six slots, each taking its own paper piece from the bag.
+// The tap that fills the sixth slot completes the picture. The west code box
+// opens only once this board is complete.
+class NorthJigSaw final : public EnvItem {
+  ER_BEHAVIOUR(NorthJigSaw)
+
+ public:
+  void OnClick();
+
+  // The slots and the completed picture among this object and its active descendants, in tree order.
+  [[nodiscard]] std::vector<NorthPaper*> Slots() const;
+  [[nodiscard]] NorthPaperComplete* Complete() const;
+};
+
+// One slot of the board, waiting for the piece whose bag entry is `paper`.
+class NorthPaper final : public EnvItem {
+  ER_BEHAVIOUR(NorthPaper)
+
+ public:
+  ObjRef paper;
+
+  void Fields(FieldVisitor& v) override;
+  // Offers the selected bag entry to this slot.
+  void Excute();
+
+ private:
+  void ChangeInfo();
+};
+
+// The completed picture: 0 not complete, 1 its completion playing, 2 complete.
+class NorthPaperComplete final : public EnvItem {
+  ER_BEHAVIOUR(NorthPaperComplete)
+
+ public:
+  ObjRef star;
+
+  void Fields(FieldVisitor& v) override;
+  // The default first frame, and the completion resumed after a quit.
+  void Start() override;
+  void Exute();
+
+ private:
+  void ChangeInfo();
+  void Finish();
+  Routine Resume();
+};
+
+// The star over the board, lit once the picture is complete.
+class NorthStar final : public EnvItem {
+  ER_BEHAVIOUR(NorthStar)
+
+ public:
+  void Excute();
+
+ private:
+  void ChangeInfo();
+};
+
+}  // namespace er
