@@ -440,13 +440,14 @@ def candle(look, flame=0):
     """The candle on its dish; look: unlit, lit (with the paper tucked under the dish), bare."""
     s = Svg(110, 160)
     s.ellipse(55, 152, 46, 6, "#000000", fill_opacity=0.35)
-    if look == "lit":
-        s.poly([(6, 150), (28, 128), (62, 138), (52, 156)], P["paper"], stroke=INK, stroke_width=3)
-        s.line([(18, 146), (40, 134)], P["wood_ll"], 2)
     if look != "unlit":
         glow(s, 55, 44, 52, P["flame"], 0.55)
     s.ellipse(55, 144, 46, 10, P["gold_d"], stroke=INK, stroke_width=4)
     s.ellipse(55, 140, 36, 7, P["gold"], stroke=INK, stroke_width=3)
+    if look == "lit":
+        # a rolled paper shows in the light, leaning on the dish
+        s.rect(4, 128, 58, 22, P["paper"], stroke=INK, stroke_width=3, rx=10, transform="rotate(-14 33 139)")
+        s.rect(26, 126, 8, 26, P["red"], stroke=INK, stroke_width=2, transform="rotate(-14 33 139)")
     s.rect(38, 64, 34, 78, s.lin([(0, P["cream"]), (1, P["paper"])], 0, 0, 1, 0), stroke=INK, stroke_width=4, rx=4)
     s.path("M40 70 C44 78 44 84 42 92", stroke=P["white"], stroke_width=4, stroke_linecap="round",
            stroke_opacity=0.7)
