@@ -14,10 +14,10 @@ class EastFrame final : public EnvItem {
   ER_BEHAVIOUR(EastFrame)
 
  public:
-  ObjRef container;    // the east wall, whose Room says when it is shown
-  ObjRef northSwitch;  // the room's light switch
-  ObjRef westLight;    // the west lamp: no light reaches the frames until it is finished
-  ObjRef preFrame;     // the frame tapped just before this one; none for the first
+  ObjRef container;               // the east wall, whose Room says when it is shown
+  ObjRef northSwitch;             // the room's light switch
+  ObjRef westLight;               // the west lamp: no light reaches the frames until it is finished
+  ObjRef preFrame;                // the frame tapped just before this one; none for the first
   std::vector<ObjRef> frameList;  // forgotten together with this one on a wrong tap
   bool switchOn = false;
   bool lightComplete = false;

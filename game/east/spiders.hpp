@@ -16,12 +16,12 @@ class EastSpider final : public EnvItem {
   ER_BEHAVIOUR(EastSpider)
 
  public:
-  ObjRef spider;                    // the picture that wriggles
-  std::string axial = "y";          // "y": moves up and down; "x": sideways
-  int positionState = 0;            // 0 to 2; every launch starts at the scene's value
-  int key = 0;                      // the target place
-  std::vector<ObjRef> spiderList;   // the whole group
-  ObjRef badge;                     // carries the BadgeControl
+  ObjRef spider;                   // the picture that wriggles
+  std::string axial = "y";         // "y": moves up and down; "x": sideways
+  int positionState = 0;           // 0 to 2; every launch starts at the scene's value
+  int key = 0;                     // the target place
+  std::vector<ObjRef> spiderList;  // the whole group
+  ObjRef badge;                    // carries the BadgeControl
   int gapy = 250;
   int gapx = 475;
   float origin = 0.0F;  // place 0 on the axis: where the scene puts the spider

@@ -1,11 +1,10 @@
-#include "game/east/broom.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/east/broom.hpp"
 #include "game/room/image_animation.hpp"
 #include "tests/support/bag_rig.hpp"
 #include "tests/support/room_rig.hpp"
@@ -175,7 +174,7 @@ TEST_F(EastBroomTest, AfterARestartWithTheHeapGoneTheBroomSweepsOnceAndRetires) 
 }
 
 TEST_F(EastBroomTest, TheBoxTakesTheSeedOnlyWhenFullAndThePotionOnlyAfterTheSeed) {
-  TapBox(seedEntry);  // empty box
+  TapBox(seedEntry);    // empty box
   TapBox(potionEntry);  // no seed planted
   for (int i = 0; i < 3; ++i) {
     Sweep();

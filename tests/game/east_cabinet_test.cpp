@@ -1,11 +1,10 @@
-#include "game/east/cabinet.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/east/cabinet.hpp"
 #include "game/room/image_animation.hpp"
 #include "game/room/view_scale.hpp"
 #include "tests/support/bag_rig.hpp"
@@ -76,9 +75,7 @@ class EastCabinetTest : public ::testing::Test {
     t.Tap(*fronts[i]);
     t.Wait(0.4);
   }
-  [[nodiscard]] std::vector<int> ItemStates() const {
-    return {items[0]->state, items[1]->state, items[2]->state};
-  }
+  [[nodiscard]] std::vector<int> ItemStates() const { return {items[0]->state, items[1]->state, items[2]->state}; }
 
   test::TestWorld t;
   std::unique_ptr<test::RoomRig> rig;

@@ -1,9 +1,8 @@
-#include "game/east/candle.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "game/east/candle.hpp"
 #include "game/room/image_animation.hpp"
 #include "game/room/view_scale.hpp"
 #include "tests/support/bag_rig.hpp"

@@ -1,11 +1,10 @@
-#include "game/east/frames.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/east/frames.hpp"
 #include "game/north/light.hpp"
 #include "game/room/image_animation.hpp"
 #include "game/west/light.hpp"

@@ -1,10 +1,9 @@
-#include "game/east/spiders.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "game/east/spiders.hpp"
 #include "game/room/image_animation.hpp"
 #include "game/shell/badges.hpp"
 #include "tests/support/bag_rig.hpp"
