@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/east/spiders.hpp"
+#include "game/room/bag.hpp"
+#include "game/room/room.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace er {
@@ -80,6 +82,51 @@ TEST(EastScene, NothingOnTheWallSitsUnderAnArrow) {
     }
     check(o, r);
   });
+}
+
+// The real scene from the start screen to the east wall, on a seeded save.
+GameObject* EnterEast(test::TestWorld& t) {
+  t.store.SetInt("startvideo", 1);
+  if (!t.Load("mainScene")) {
+    return nullptr;
+  }
+  t.Wait(0.5);
+  GameObject* enter = t->FindByPath("Canvas/start/content/enter");
+  GameObject* arrows = t->FindByPath("Canvas/DirControl");
+  GameObject* east = t->FindByPath(kEast);
+  if (enter == nullptr || arrows == nullptr || east == nullptr) {
+    return nullptr;
+  }
+  t.Tap(*enter);
+  t.Wait(3);
+  arrows->Get<DirControl>()->ChangeScene(east);
+  t.Wait(1);
+  return arrows;
+}
+
+TEST(EastScene, ACloseUpEnteredWhileTheCoralGrowsLeavesTheBoxTappable) {
+  test::TestWorld t;
+  for (const char* part : {"ash", "seed1", "seed2"}) {
+    t.store.SetInt(std::string("east|wall|floor|seedbox|") + part, std::string(part) == "ash" ? 3 : 1);
+  }
+  t.store.SetString("bag", "potion1");
+  GameObject* arrows = EnterEast(t);
+  ASSERT_NE(arrows, nullptr) << t.loadError;
+  GameObject* box = t->FindByPath(std::string(kEast) + "/wall/floor/seedbox");
+  GameObject* candle = t->FindByPath(std::string(kEast) + "/wall/candle");
+  GameObject* potion = t->FindByPath("Canvas/panel/Scroll View/bag/potion1");
+  ASSERT_TRUE(box != nullptr && candle != nullptr && potion != nullptr);
+  potion->Get<BagItem>()->OnSelected();
+  t.Tap(*box);
+  ASSERT_FALSE(box->image->clickable);  // growing
+  t.Tap(*candle);                       // into the candle's close-up at once
+  t.Wait(1.5);
+  arrows->Get<DirControl>()->OnDown();
+  t.Wait(1);
+  EXPECT_TRUE(box->image->clickable);
+  t.Tap(*box);
+  t.Wait(0.5);
+  EXPECT_EQ(t.store.GetString("bag", ""), "coral");
 }
 
 }  // namespace
