@@ -1,0 +1,519 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the east wall's puzzles under assets/pictures/east/
+and the bag pictures of the seed, the coral and the cabinet key.
+
+Run from anywhere:  python3 assets/tools/make_east_pictures.py
+
+The frame row's order lives in the scene (each frame names the one before it);
+this reads it from assets/scenes/east_frames.json, so the moon phase each
+frame shows always follows the order the game checks.
+"""
+
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_pictures as walls  # noqa: E402
+from svgkit import P, Svg, glow, sparkle, star_points, write_pictures  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "pictures")
+SCENES = os.path.join(HERE, "..", "scenes")
+INK = P["ink"]
+
+
+# ---------------------------------------------------------------------------
+# the frame row
+# ---------------------------------------------------------------------------
+
+def frame_row():
+    """The row's objects in the order they must be tapped, with their sizes.
+
+    Returns [(name, (w, h), is_box)], the first frame (no preFrame) first."""
+    with open(os.path.join(SCENES, "east_frames.json"), encoding="utf-8") as f:
+        objects = json.load(f)
+    before = {}
+    sizes = {}
+    boxes = set()
+    for o in objects:
+        for b in o.get("behaviours", []):
+            if b["type"] in ("EastFrame", "EastFrameBox"):
+                pre = b.get("fields", {}).get("preFrame")
+                before[o["name"]] = pre.rsplit("/", 1)[-1] if pre else None
+                sizes[o["name"]] = tuple(o["size"])
+                if b["type"] == "EastFrameBox":
+                    boxes.add(o["name"])
+    order = [n for n, pre in before.items() if pre is None]
+    if len(order) != 1:
+        raise SystemExit("east_frames.json: the row needs exactly one first frame")
+    while len(order) < len(before):
+        nxt = [n for n, pre in before.items() if pre == order[-1]]
+        if len(nxt) != 1:
+            raise SystemExit("east_frames.json: the preFrame links do not form one row")
+        order.append(nxt[0])
+    return [(n, sizes[n], n in boxes) for n in order]
+
+
+def moon_phase(s, cx, cy, r, lit, bright=1.0):
+    """A waxing moon: `lit` is the lit fraction of the disc, 0.25 to 1."""
+    s.circle(cx, cy, r, P["indigo_l"], fill_opacity=0.55)
+    if lit >= 0.999:
+        s.circle(cx, cy, r, P["moon"])
+    else:
+        rx = r * abs(1 - 2 * lit)
+        sweep = 0 if lit < 0.5 else 1
+        s.path(f"M{cx} {cy - r} A{r} {r} 0 0 1 {cx} {cy + r} A{rx:.2f} {r} 0 0 {sweep} {cx} {cy - r} Z",
+               fill=P["moon"])
+    s.circle(cx + r * 0.35, cy + r * 0.2, r * 0.12, "#cdd1e4", fill_opacity=0.6 * bright)
+    s.circle(cx + r * 0.5, cy - r * 0.35, r * 0.08, "#cdd1e4", fill_opacity=0.5 * bright)
+
+
+def frame_body(s, w, h, oval, inner=None):
+    """The gold frame of the wall's pictures and its night-sky canvas; returns the canvas box."""
+    outer = s.lin([(0, P["gold_l"]), (1, P["gold_d"])])
+    sky = inner or s.lin([(0, P["indigo"]), (1, P["teal_d"])])
+    if oval:
+        s.ellipse(w / 2, h / 2, w / 2 - 3, h / 2 - 3, outer, stroke=INK, stroke_width=5)
+        s.ellipse(w / 2, h / 2, w / 2 - 25, h / 2 - 25, sky, stroke=INK, stroke_width=4)
+    else:
+        s.rect(3, 3, w - 6, h - 6, outer, stroke=INK, stroke_width=5)
+        s.rect(25, 25, w - 50, h - 50, sky, stroke=INK, stroke_width=4)
+    return 25, 25, w - 50, h - 50
+
+
+def corner_stars(s, w, h, oval):
+    pts = ([(w / 2, 12), (w / 2, h - 12), (12, h / 2), (w - 12, h / 2)] if oval
+           else [(13, 13), (w - 13, 13), (13, h - 13), (w - 13, h - 13)])
+    for x, y in pts:
+        s.poly(star_points(x, y, 11, 4, n=4), P["gold_w"], stroke=INK, stroke_width=2)
+
+
+def frame_picture(w, h, oval, lit, look, glint=0.0):
+    """One frame of the row. look: rest, wobble, order, solved, lit."""
+    s = Svg(w, h)
+    sky = None
+    if look == "lit":
+        sky = s.lin([(0, P["indigo_l"]), (1, P["teal"])])
+    ix, iy, iw, ih = frame_body(s, w, h, oval, sky)
+    cx, cy, r = w / 2, h / 2, min(iw, ih) * 0.3
+    if look == "lit":
+        glow(s, cx, cy, min(iw, ih) * 0.48, P["gold_w"], 0.8)
+    if look == "order":
+        s.circle(cx, cy, r * 1.35, "none", stroke=P["mint"], stroke_width=6, stroke_opacity=0.9)
+    moon_phase(s, cx, cy, r, lit)
+    if look == "wobble":
+        # a glint running over the glass
+        gx = ix + iw * glint
+        s.poly([(gx - 18, iy + 4), (gx + 8, iy + 4), (gx - 30, iy + ih - 4), (gx - 56, iy + ih - 4)], P["white"],
+               fill_opacity=0.45)
+        sparkle(s, cx + r * 0.9, cy - r * 0.9, 16, P["gold_w"])
+    if look in ("solved", "lit"):
+        corner_stars(s, w, h, oval)
+    if look == "lit":
+        for k in range(3):
+            a = math.radians(200 + 55 * k)
+            sparkle(s, cx + math.cos(a) * r * 1.5, cy + math.sin(a) * r * 1.5, 10, P["gold_w"])
+    return s
+
+
+# The frame box is the wall's landscape painting (330x420 at (700, 140) on the
+# wall), cut off at the top where the up arrow sits: the scene lays it 32 px down.
+BOX_CUT = 32
+
+
+def longkey(s, x, y, h):
+    """The long key standing upright, its bow at the top; (x, y) top centre."""
+    gold = s.lin([(0, P["gold_w"]), (0.5, P["gold"]), (1, P["gold_d"])], 0, 0, 1, 0)
+    s.rect(x - 8, y + 40, 16, h - 40, gold, stroke=INK, stroke_width=4, rx=4)
+    s.circle(x, y + 24, 24, gold, stroke=INK, stroke_width=4)
+    s.circle(x, y + 24, 9, P["ink"])
+    s.path(f"M{x + 6} {y + h - 40} L{x + 30} {y + h - 40} L{x + 30} {y + h - 26} L{x + 18} {y + h - 26} "
+           f"L{x + 18} {y + h - 14} L{x + 6} {y + h - 14} Z", fill=gold, stroke=INK, stroke_width=4)
+
+
+def box_picture(look, shift=0):
+    """The landscape painting with the full moon. look: rest, shake, open, empty, solved, tap, lit."""
+    w, h = 330, 420 - BOX_CUT
+    s = Svg(w, h)
+    if look in ("open", "empty"):
+        # the painting has slid down into the frame's foot: a recess behind it
+        walls.frame(s, 0, -BOX_CUT, 330, 420, "landscape")
+        s.rect(22, 0, 286, h - 22, "#0d0a18", stroke=INK, stroke_width=4)
+        s.rect(34, 10, 262, h - 46, s.lin([(0, P["wood_d"]), (1, "#000000")]))
+        if look == "open":
+            glow(s, 165, 170, 120, P["gold_l"], 0.35)
+            longkey(s, 165, 40, 260)
+        s.rect(22, h - 80, 286, 58, s.lin([(0, P["indigo"]), (1, P["teal"])]), stroke=INK, stroke_width=4)
+        s.rect(22, h - 84, 286, 10, P["gold_d"], stroke=INK, stroke_width=3)
+        return s
+    s.begin(transform=f"translate({shift} 0)")
+    walls.frame(s, 0, -BOX_CUT, 330, 420, "landscape")
+    s.end()
+    ix, iy, iw = 22, 22 - BOX_CUT, 286
+    mx, my = ix + iw * 0.7, iy + 376 * 0.3
+    if look == "lit":
+        glow(s, mx, my, 120, P["gold_w"], 0.75)
+        s.circle(mx, my, 34, P["white"])
+    if look == "shake":
+        sparkle(s, mx + 40, my - 24, 18, P["gold_w"])
+        sparkle(s, 60, 300, 12, P["gold_w"])
+    if look == "tap":
+        s.circle(mx, my, 48, "none", stroke=P["mint"], stroke_width=6)
+    if look in ("solved", "tap", "lit"):
+        for x, y in ((13, 13), (w - 13, 13), (13, h - 13), (w - 13, h - 13)):
+            s.poly(star_points(x, y, 11, 4, n=4), P["gold_w"], stroke=INK, stroke_width=2)
+    return s
+
+
+def frame_pictures():
+    pics = {}
+    row = frame_row()
+    steps = len(row)
+    for rank, (name, (w, h), is_box) in enumerate(row):
+        if is_box:
+            looks = [("s0", "rest", 0), ("s1a", "shake", -6), ("s1b", "shake", 6), ("s2", "open", 0),
+                     ("s3", "empty", 0), ("s4", "solved", 0), ("s5a", "tap", 0), ("s5b", "solved", 0),
+                     ("s6", "lit", 0)]
+            for tag, look, shift in looks:
+                pics[f"east/{name}_{tag}.svg"] = (lambda look=look, shift=shift: box_picture(look, shift))
+            continue
+        lit = (rank + 1) / steps  # the phases wax along the row up to the full moon in the box
+        oval = w != h and h > w
+        for tag, look, glint in (("s0", "rest", 0), ("s1a", "wobble", 0.3), ("s1b", "wobble", 0.8),
+                                 ("s2", "order", 0), ("s3", "solved", 0), ("s4", "lit", 0)):
+            pics[f"east/{name}_{tag}.svg"] = (
+                lambda w=w, h=h, oval=oval, lit=lit, look=look, glint=glint: frame_picture(w, h, oval, lit, look,
+                                                                                          glint))
+    return pics
+
+
+# ---------------------------------------------------------------------------
+# spiders
+# ---------------------------------------------------------------------------
+
+def spider(legs_up):
+    s = Svg(90, 90)
+    cx, cy = 45, 48
+    for side in (-1, 1):
+        for k in range(4):
+            a = math.radians(-50 + k * 33 + (12 if (k + legs_up) % 2 else -12) * (1 if legs_up >= 0 else 0))
+            kx, ky = cx + side * 24 * math.cos(a), cy + 24 * math.sin(a) - 10
+            fx, fy = cx + side * 40 * math.cos(a + 0.5), cy + 36 * math.sin(a + 0.6)
+            s.line([(cx + side * 8, cy), (kx, ky), (fx, fy)], INK, 6)
+            s.line([(cx + side * 8, cy), (kx, ky), (fx, fy)], P["plum_l"], 3)
+    s.ellipse(cx, cy + 6, 17, 20, P["plum"], stroke=INK, stroke_width=4)
+    s.circle(cx, cy - 14, 11, P["plum_d"], stroke=INK, stroke_width=4)
+    s.circle(cx - 4, cy - 16, 3, P["gold_l"])
+    s.circle(cx + 4, cy - 16, 3, P["gold_l"])
+    s.poly(star_points(cx, cy + 8, 7, 3, n=4), P["gold"])
+    return s
+
+
+def spider_wriggle(k):
+    s = Svg(90, 90)
+    s.begin(transform=f"rotate({-12 if k == 0 else 12} 45 45)")
+    inner = spider(k + 1)
+    s.body.extend(inner.body)
+    s.defs.extend(inner.defs)
+    s.end()
+    return s
+
+
+def web():
+    s = Svg(140, 140)
+    cx, cy = 70, 70
+    silver = P["moon"]
+    for k in range(8):
+        a = math.radians(22.5 + 45 * k)
+        s.line([(cx, cy), (cx + 66 * math.cos(a), cy + 66 * math.sin(a))], silver, 2.5, stroke_opacity=0.85)
+    for rr in (16, 30, 44, 58):
+        pts = [(cx + rr * math.cos(math.radians(22.5 + 45 * k)), cy + rr * math.sin(math.radians(22.5 + 45 * k)))
+               for k in range(8)]
+        s.poly(pts, "none", stroke=silver, stroke_width=2, stroke_opacity=0.8)
+    return s
+
+
+def thread(w, h):
+    s = Svg(w, h)
+    if h > w:
+        s.rect(w / 2 - 1, 0, 2, h, P["moon"], fill_opacity=0.7)
+    else:
+        s.rect(0, h / 2 - 1, w, 2, P["moon"], fill_opacity=0.7)
+        s.circle(3, h / 2, 3, P["moon"])
+        s.circle(w - 3, h / 2, 3, P["moon"])
+    return s
+
+
+# ---------------------------------------------------------------------------
+# the cabinet's compartments and what lies in them
+# ---------------------------------------------------------------------------
+
+def recess(s, x, y, w, h):
+    s.rect(x, y, w, h, "#0d0a18", stroke=INK, stroke_width=4, rx=4)
+    s.rect(x + 8, y + 8, w - 16, h - 16, s.lin([(0, P["wood_d"]), (1, "#120c16")]))
+    glow(s, x + w / 2, y + h * 0.6, min(w, h) * 0.6, P["gold_l"], 0.18)
+
+
+def cabinet_open(n):
+    s = Svg(420, 520)
+    walls.cabinet(s, 0, 0)
+    if n in (1, 2):
+        dx = 44 if n == 1 else 214
+        recess(s, dx, 96, 162, 206)
+        s.rect(dx + 10, 230, 142, 8, P["wood_ll"], stroke=INK, stroke_width=2)  # a little shelf
+        # the door swung open, seen edge-on beside its hinge
+        hx = dx if n == 1 else dx + 162
+        side = -1 if n == 1 else 1
+        s.poly([(hx, 96), (hx + side * 34, 84), (hx + side * 34, 314), (hx, 302)], P["wood"], stroke=INK,
+               stroke_width=4)
+        s.poly([(hx + side * 8, 112), (hx + side * 26, 106), (hx + side * 26, 290), (hx + side * 8, 286)],
+               P["teal_d"], stroke=INK, stroke_width=2)
+    else:
+        # the top drawer pulled out over the lower one
+        recess(s, 44, 338, 332, 40)
+        s.rect(30, 366, 360, 90, P["wood_l"], stroke=INK, stroke_width=4, rx=5)
+        s.rect(42, 376, 336, 30, "#120c16")
+        s.rect(30, 408, 360, 48, P["wood"], stroke=INK, stroke_width=4, rx=5)
+        s.rect(176, 424, 68, 16, P["gold"], stroke=INK, stroke_width=3, rx=8)
+    return s
+
+
+def none():
+    return Svg(8, 8)
+
+
+def item_key1():
+    """The cabinet key: a bow shaped as a four-point star, like the drawer's keyhole plate."""
+    s = Svg(160, 160)
+    s.begin(transform="rotate(-35 80 80)")
+    gold = s.lin([(0, P["gold_w"]), (0.5, P["gold"]), (1, P["gold_d"])])
+    s.rect(62, 74, 84, 14, gold, stroke=INK, stroke_width=4, rx=4)
+    s.path("M120 86 L120 106 L130 106 L130 96 L138 96 L138 106 L146 106 L146 86 Z", fill=gold, stroke=INK,
+           stroke_width=4)
+    s.poly(star_points(40, 81, 36, 15, n=4, rot=-90), gold, stroke=INK, stroke_width=4)
+    s.circle(40, 81, 8, P["ink"])
+    s.end()
+    return s
+
+
+def item_seed():
+    s = Svg(160, 160)
+    s.ellipse(82, 140, 44, 7, "#000000", fill_opacity=0.25)
+    body = s.rad([(0, P["gold_l"]), (0.6, P["wood_ll"]), (1, P["wood"])], cx=0.4, cy=0.35, r=0.6)
+    s.path("M80 22 C122 40 130 100 80 134 C30 100 38 40 80 22 Z", fill=body, stroke=INK, stroke_width=5)
+    s.path("M80 34 C72 64 72 96 80 124", stroke=P["wood_d"], stroke_width=4, stroke_linecap="round")
+    s.path("M66 50 C60 62 58 76 60 88", stroke=P["gold_w"], stroke_width=4, stroke_linecap="round",
+           stroke_opacity=0.7)
+    sparkle(s, 118, 34, 12, P["gold_w"])
+    return s
+
+
+def coral_shape(s, x, y, scale, glowy=True):
+    """A branching magic coral growing up from (x, y)."""
+    col = P["ember"]
+    hi = P["ember_l"]
+    branches = [[(0, 0), (0, -40), (-22, -70), (-30, -96)], [(0, -40), (20, -66), (36, -90)],
+                [(-22, -70), (-6, -92)], [(20, -66), (14, -96)], [(0, -20), (-26, -36), (-40, -52)]]
+    pts = [[(x + px * scale, y + py * scale) for px, py in b] for b in branches]
+    if glowy:
+        glow(s, x, y - 55 * scale, 70 * scale, P["ember_l"], 0.35)
+    for b in pts:
+        s.line(b, INK, 16 * scale)
+    for b in pts:
+        s.line(b, col, 10 * scale)
+    for b in pts:
+        s.line(b, hi, 3 * scale, stroke_opacity=0.8)
+    for b in pts:
+        s.circle(b[-1][0], b[-1][1], 7 * scale, P["flame"], stroke=INK, stroke_width=3 * scale)
+
+
+def item_coral():
+    s = Svg(160, 160)
+    s.ellipse(80, 142, 44, 7, "#000000", fill_opacity=0.25)
+    coral_shape(s, 84, 138, 1.15)
+    return s
+
+
+# ---------------------------------------------------------------------------
+# the broom, the heap, the seed box and the candle
+# ---------------------------------------------------------------------------
+
+def broom(tilt):
+    s = Svg(160, 380)
+    s.begin(transform=f"rotate({tilt} 80 370)")
+    s.line([(80, 12), (80, 270)], INK, 16)
+    s.line([(80, 12), (80, 270)], P["wood_ll"], 9)
+    s.rect(62, 262, 36, 22, P["gold_d"], stroke=INK, stroke_width=4, rx=4)
+    s.path("M64 282 L96 282 L124 368 L36 368 Z", fill=P["gold"], stroke=INK, stroke_width=5,
+           stroke_linejoin="round")
+    for k in range(7):
+        x = 48 + k * 11
+        s.line([(72 + k * 3, 292), (x, 362)], P["gold_d"], 3)
+    s.end()
+    if tilt:
+        # dust flying off the bristles
+        side = 1 if tilt > 0 else -1
+        for k in range(4):
+            s.circle(80 - side * (30 + 14 * k), 360 - 10 * k, 7 - k, P["stone_l"], fill_opacity=0.8)
+    return s
+
+
+def heap(step):
+    """The heap of ash: step 0 full, 3 nearly gone."""
+    s = Svg(200, 90)
+    k = (4 - step) / 4
+    s.ellipse(100, 80, 96 * k + 10, 9 * k + 3, "#000000", fill_opacity=0.3)
+    s.path(f"M{100 - 94 * k} 82 C{100 - 70 * k} {82 - 60 * k} {100 + 60 * k} {82 - 76 * k} {100 + 94 * k} 82 Z",
+           fill=s.lin([(0, P["stone_l"]), (1, P["stone_d"])]), stroke=INK, stroke_width=4)
+    for j in range(int(6 * k) + 1):
+        s.circle(100 - 60 * k + j * 22 * k, 74 - 14 * k * ((j % 3) + 1) / 3, 5, P["stone_d"])
+    return s
+
+
+BOX_W, BOX_H = 200, 260
+BOX_TOP = 150  # the planter's rim
+
+
+def seedbox():
+    """The planter: open at the top, a sprout carved on its front."""
+    s = Svg(BOX_W, BOX_H)
+    s.ellipse(100, 252, 96, 8, "#000000", fill_opacity=0.35)
+    wood = s.lin([(0, P["wood_ll"]), (1, P["wood"])], 0, 0, 1, 0)
+    s.rect(10, BOX_TOP - 6, 180, 16, "#120c16", stroke=INK, stroke_width=4)
+    s.path(f"M12 {BOX_TOP + 6} L188 {BOX_TOP + 6} L176 248 L24 248 Z", fill=wood, stroke=INK, stroke_width=5)
+    s.rect(6, BOX_TOP - 2, 188, 14, P["wood_ll"], stroke=INK, stroke_width=4)
+    # the carved sprout
+    s.path("M100 236 L100 196", stroke=P["gold"], stroke_width=5, stroke_linecap="round")
+    s.path("M100 206 C86 200 78 190 80 180 C92 182 100 192 100 206 Z", fill=P["gold"], stroke=INK, stroke_width=2)
+    s.path("M100 198 C114 192 122 182 120 172 C108 174 100 184 100 198 Z", fill=P["gold"], stroke=INK,
+           stroke_width=2)
+    return s
+
+
+def box_ash(level):
+    s = Svg(BOX_W, BOX_H)
+    if level == 0:
+        return s
+    top = BOX_TOP + 2 - level * 7
+    s.path(f"M14 {BOX_TOP + 4} C50 {top} 150 {top} 186 {BOX_TOP + 4} Z", fill=P["stone_l"], stroke=INK,
+           stroke_width=3)
+    return s
+
+
+def box_seed(look):
+    s = Svg(BOX_W, BOX_H)
+    if look == "planted":
+        s.ellipse(100, BOX_TOP - 16, 22, 10, P["wood_d"], stroke=INK, stroke_width=3)
+        s.ellipse(100, BOX_TOP - 22, 9, 12, P["wood_ll"], stroke=INK, stroke_width=3)
+    elif look == "stub":
+        s.ellipse(100, BOX_TOP - 16, 22, 10, P["wood_d"], stroke=INK, stroke_width=3)
+        s.rect(94, BOX_TOP - 42, 12, 28, P["ember_d"], stroke=INK, stroke_width=3, rx=4)
+    return s
+
+
+def box_sprout(look):
+    s = Svg(BOX_W, BOX_H)
+    if look == "none":
+        return s
+    big = look == "watered"
+    top = BOX_TOP - (70 if big else 44)
+    s.path(f"M100 {BOX_TOP - 18} L100 {top}", stroke=P["brew"] if big else P["teal_l"], stroke_width=6,
+           stroke_linecap="round")
+    s.path(f"M100 {top + 12} C84 {top + 4} 76 {top - 8} 80 {top - 18} C94 {top - 14} 100 {top} 100 {top + 12} Z",
+           fill=P["mint"], stroke=INK, stroke_width=3)
+    s.path(f"M100 {top + 4} C116 {top - 4} 124 {top - 16} 120 {top - 26} C106 {top - 22} 100 {top - 8} 100 "
+           f"{top + 4} Z", fill=P["mint"], stroke=INK, stroke_width=3)
+    if big:
+        glow(s, 100, top, 40, P["brew"], 0.5)
+    return s
+
+
+def box_coral(step):
+    s = Svg(BOX_W, BOX_H)
+    coral_shape(s, 100, BOX_TOP - 8, (0.6, 0.95, 1.3)[step])
+    return s
+
+
+def candle(look, flame=0):
+    """The candle on its dish; look: unlit, lit (with the paper tucked under the dish), bare."""
+    s = Svg(110, 160)
+    s.ellipse(55, 152, 46, 6, "#000000", fill_opacity=0.35)
+    if look != "unlit":
+        glow(s, 55, 44, 52, P["flame"], 0.55)
+    s.ellipse(55, 144, 46, 10, P["gold_d"], stroke=INK, stroke_width=4)
+    s.ellipse(55, 140, 36, 7, P["gold"], stroke=INK, stroke_width=3)
+    if look == "lit":
+        # a rolled paper shows in the light, leaning on the dish
+        s.rect(4, 128, 58, 22, P["paper"], stroke=INK, stroke_width=3, rx=10, transform="rotate(-14 33 139)")
+        s.rect(26, 126, 8, 26, P["red"], stroke=INK, stroke_width=2, transform="rotate(-14 33 139)")
+    s.rect(38, 64, 34, 78, s.lin([(0, P["cream"]), (1, P["paper"])], 0, 0, 1, 0), stroke=INK, stroke_width=4, rx=4)
+    s.path("M40 70 C44 78 44 84 42 92", stroke=P["white"], stroke_width=4, stroke_linecap="round",
+           stroke_opacity=0.7)
+    s.line([(55, 64), (55, 50)], INK, 4)  # the wick
+    if look != "unlit":
+        lean = (-4, 4)[flame % 2]
+        s.path(f"M55 58 C42 48 46 30 {55 + lean} 12 C64 30 68 48 55 58 Z", fill=P["flame"], stroke=P["ember"],
+               stroke_width=3)
+        s.path(f"M55 54 C50 48 51 38 {55 + lean / 2} 30 C59 38 60 48 55 54 Z", fill=P["gold_w"])
+    return s
+
+
+def stick():
+    s = Svg(190, 40)
+    s.ellipse(95, 34, 88, 5, "#000000", fill_opacity=0.3)
+    s.line([(10, 24), (180, 18)], INK, 18)
+    s.line([(10, 24), (180, 18)], P["wood_ll"], 11)
+    s.line([(120, 20), (146, 8)], INK, 10)
+    s.line([(120, 20), (146, 8)], P["wood_ll"], 5)
+    s.line([(16, 20), (176, 14)], P["cream"], 3, stroke_opacity=0.45)
+    return s
+
+
+def pictures():
+    pics = {
+        "items/key1.svg": item_key1,
+        "items/seed.svg": item_seed,
+        "items/coral.svg": item_coral,
+        "east/none.svg": none,
+        "east/spider.svg": lambda: spider(0),
+        "east/spider_wriggle1.svg": lambda: spider_wriggle(0),
+        "east/spider_wriggle2.svg": lambda: spider_wriggle(1),
+        "east/web.svg": web,
+        "east/thread_tall.svg": lambda: thread(10, 380),
+        "east/thread_wide.svg": lambda: thread(400, 10),
+        "east/cabinet_open1.svg": lambda: cabinet_open(1),
+        "east/cabinet_open2.svg": lambda: cabinet_open(2),
+        "east/cabinet_open3.svg": lambda: cabinet_open(3),
+        "east/broom.svg": lambda: broom(0),
+        "east/broom_sweep1.svg": lambda: broom(-10),
+        "east/broom_sweep2.svg": lambda: broom(10),
+        "east/seedbox.svg": seedbox,
+        "east/box_sprout1.svg": lambda: box_sprout("small"),
+        "east/box_sprout2.svg": lambda: box_sprout("watered"),
+        "east/box_seed1.svg": lambda: box_seed("planted"),
+        "east/box_seed2.svg": lambda: box_seed("stub"),
+        "east/box_coral1a.svg": lambda: box_coral(0),
+        "east/box_coral1b.svg": lambda: box_coral(1),
+        "east/box_coral1c.svg": lambda: box_coral(2),
+        "east/candle_unlit.svg": lambda: candle("unlit"),
+        "east/candle_lit1.svg": lambda: candle("lit", 0),
+        "east/candle_lit2.svg": lambda: candle("lit", 1),
+        "east/candle_bare.svg": lambda: candle("bare", 0),
+        "east/stick.svg": stick,
+    }
+    for level in range(1, 4):
+        pics[f"east/box_ash{level}.svg"] = (lambda level=level: box_ash(level))
+    for step in range(4):
+        pics[f"east/ash{step}.svg"] = (lambda step=step: heap(step))
+    pics.update(frame_pictures())
+    return pics
+
+
+def main():
+    write_pictures(OUT, pictures())
+
+
+if __name__ == "__main__":
+    main()
