@@ -35,6 +35,7 @@ GEM = {"blue": ("#2f6fe0", "#9cc8ff"), "yellow": ("#e6b422", "#fff0a0"), "purple
 
 # Stroke digits in a 10-unit-high box: (width, path).
 DIGITS = {
+    "0": (6.0, "M3 0 C1 0 0 2.2 0 5 C0 7.8 1 10 3 10 C5 10 6 7.8 6 5 C6 2.2 5 0 3 0 Z"),
     "1": (5.0, "M1 2.2 L3.2 0 L3.2 10 M0.6 10 L5.4 10"),
     "2": (6.0, "M0.5 2.5 C0.5 0.4 5.6 -0.2 5.6 2.8 C5.6 5.2 0.6 7 0.3 10 L5.9 10"),
     "3": (6.0, "M0.5 1 C2 -0.3 5.6 0 5.6 2.5 C5.6 4.2 3.9 4.8 2.6 4.8 C4.3 4.8 6 5.6 6 7.4 C6 10.3 1.5 10.5 0.3 9"),
@@ -63,7 +64,12 @@ POUR = (60, 120)
 HINT = (90, 90)
 FLASK = (55, 95)
 FLASK_SHELF = (250, 30)
-BOX = (240, 160)
+BOX = (240, 220)
+# The dials' strips: digits 0-5 and 0 again, DIAL_PITCH apart (the dials' `dy`), one showing per window.
+STRIP = (22, 112)
+DIAL_PITCH = 16
+DIAL_WINDOW = (40, 40)
+DIAL_XS = (50, 120, 190)
 NICHE = (100, 150)
 NICHE_GEM = (60, 60)
 SKULL = (150, 140)
@@ -461,28 +467,40 @@ def flask_shelf():
 # ---------------------------------------------------------------------------
 
 def box(stage):
-    """0 shut (windows for the dials); 1 lid lifting; 2 open with the gem; 3 open, empty."""
+    """0 shut (a window for each dial's strip); 1 lid lifting; 2 open with the gem; 3 open, empty."""
     w, h = BOX
     s = Svg(w, h)
     body = s.lin([(0, P["wood_ll"]), (1, P["wood_d"])])
+    cy = h / 2
     if stage == 0:
-        # front with three windows over the dials' strips (even-odd cut-outs)
-        holes = "".join(f"M{cx - 17} 66 L{cx + 17} 66 L{cx + 17} 114 L{cx - 17} 114 Z " for cx in (50, 120, 190))
-        s.path(f"M6 30 L{w - 6} 30 L{w - 6} {h - 6} L6 {h - 6} Z {holes}", fill=body, stroke=INK, stroke_width=5,
+        holes = "".join(f"M{cx - 13} {cy - 9} L{cx + 13} {cy - 9} L{cx + 13} {cy + 9} L{cx - 13} {cy + 9} Z "
+                        for cx in DIAL_XS)
+        s.path(f"M6 10 L{w - 6} 10 L{w - 6} {h - 6} L6 {h - 6} Z {holes}", fill=body, stroke=INK, stroke_width=5,
                fill_rule="evenodd")
-        s.rect(0, 10, w, 30, P["wood_l"], rx=6, stroke=INK, stroke_width=5)
-        for cx in (50, 120, 190):
-            s.rect(cx - 21, 62, 42, 56, "none", rx=6, stroke=P["gold"], stroke_width=4)
-        s.circle(w / 2, 138, 8, P["gold_l"], stroke=INK, stroke_width=2)
+        s.rect(0, 0, w, 34, P["wood_l"], rx=6, stroke=INK, stroke_width=5)
+        for cx in DIAL_XS:
+            s.rect(cx - 17, cy - 13, 34, 26, "none", rx=5, stroke=P["gold"], stroke_width=4)
+            s.poly([(cx - 6, cy - 22), (cx + 6, cy - 22), (cx, cy - 15)], P["gold_l"], stroke=INK, stroke_width=1.5)
+        s.circle(w / 2, h - 40, 9, P["gold_l"], stroke=INK, stroke_width=2)
+        s.rect(w / 2 - 2, h - 38, 4, 14, INK)
         return s
-    s.rect(6, 60, w - 12, h - 66, body, stroke=INK, stroke_width=5)
-    s.rect(14, 66, w - 28, 30, P["violet_d"], stroke=INK, stroke_width=3)
-    lid_h = 46 if stage == 1 else 58
-    s.poly([(6, 60), (w - 6, 60), (w - 26, 60 - lid_h), (26, 60 - lid_h)], P["wood_l"], stroke=INK,
+    s.rect(6, 90, w - 12, h - 96, body, stroke=INK, stroke_width=5)
+    s.rect(14, 96, w - 28, 40, P["violet_d"], stroke=INK, stroke_width=3)
+    lid_h = 60 if stage == 1 else 84
+    s.poly([(6, 90), (w - 6, 90), (w - 26, 90 - lid_h), (26, 90 - lid_h)], P["wood_l"], stroke=INK,
            stroke_width=5)
     if stage == 2:
-        hand_gem(s, w / 2, 78, "blue", 20)
-        sparkle(s, w / 2 + 30, 64, 9, P["gold_w"])
+        hand_gem(s, w / 2, 112, "blue", 22)
+        sparkle(s, w / 2 + 32, 96, 9, P["gold_w"])
+    return s
+
+
+def dial_strip():
+    w, h = STRIP
+    s = Svg(w, h)
+    s.rect(0, 0, w, h, P["cream"], stroke=INK, stroke_width=2)
+    for i, ch in enumerate("0123450"):
+        digit(s, ch, w / 2, i * DIAL_PITCH + 2, 12, INK, P["cream"])
     return s
 
 
@@ -645,6 +663,8 @@ def pictures():
         for st in range(3):
             out[f"west/mix{d}_{st}.svg"] = lambda d=d, st=st: flask(d, st)
     out["west/flask_shelf.svg"] = flask_shelf
+    out["west/dial_strip.svg"] = dial_strip
+    out["west/dial_window.svg"] = lambda: blank(*DIAL_WINDOW)
     out["west/box_shut.svg"] = lambda: box(0)
     out["west/box_opening.svg"] = lambda: box(1)
     out["west/box_gem.svg"] = lambda: box(2)
