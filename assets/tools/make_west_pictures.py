@@ -549,12 +549,19 @@ def skull(state, frame=0):
     if state == 2:
         s.ellipse(52, 72, 10, 12, "#b04ad8", fill_opacity=0.6)
         s.ellipse(98, 72, 10, 12, "#b04ad8", fill_opacity=0.6)
+    if state == 3:
+        # the potion's stain round the top, the gem gone
+        s.ellipse(w / 2, 24, 30, 9, "#6a3a7a", fill_opacity=0.7)
     return s
 
 
-def skull_gem(present, frame=0):
+def skull_gem(present, frame=0, taken=False):
     w, h = SKULL_GEM
     s = Svg(w, h)
+    if taken:
+        # the hollow where the gem lay
+        s.ellipse(w / 2, h / 2 + 6, 14, 5, "#1b1030", fill_opacity=0.8)
+        return s
     if not present:
         s.rect(0, 0, w, h, P["white"], fill_opacity=0)
         return s
@@ -680,6 +687,7 @@ def pictures():
     out["west/skull2.svg"] = lambda: skull(2)
     out["west/skull3.svg"] = lambda: skull(3)
     out["west/skullgem_none.svg"] = lambda: skull_gem(False)
+    out["west/skullgem_taken.svg"] = lambda: skull_gem(False, taken=True)
     for f in range(2):
         out[f"west/skullgem{f}.svg"] = lambda f=f: skull_gem(True, f)
     out["west/skullpotion_none.svg"] = lambda: skull_potion(0)
