@@ -23,7 +23,7 @@ constexpr int kLockTried = 1;
 constexpr int kLockOpening = 2;
 constexpr int kLockOpen = 3;
 
-// Hand states: see the table in the header's story.
+// Hand states: hidden, coming out, waiting, refusing, then taking and holding out each reward.
 constexpr int kHidden = 0;
 constexpr int kComingOut = 1;
 constexpr int kWaiting = 2;
