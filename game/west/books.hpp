@@ -15,9 +15,9 @@ class WestBookSort final : public EnvItem {
   ER_BEHAVIOUR(WestBookSort)
 
  public:
-  std::string sort;             // the book numbers from left to right
+  std::string sort;              // the book numbers from left to right
   std::vector<ObjRef> itemList;  // number order in the scene, shelf order from the first frame on
-  ObjRef paper;                 // carries the WestPaper5 behind the books
+  ObjRef paper;                  // carries the WestPaper5 behind the books
   RoutineHandle checkClock;
 
   void Fields(FieldVisitor& v) override;

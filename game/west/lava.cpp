@@ -139,9 +139,11 @@ void WestLava::Evaluate() {
   }
   if (EnvItem* effect = ItemOf(wrong)) {
     effect->SetState(1, false);
+    // The frame list outlives a scene reload; the lava may be gone when the pass ends.
+    ObjRef self(&gameObject());
     ObjRef target = wrong;
-    PlayImageList(wrong.get(), 0, 1, [this, target] {
-      if (EnvItem* e = ItemOf(target)) {
+    PlayImageList(wrong.get(), 0, 1, [this, self, target] {
+      if (EnvItem* e = self ? ItemOf(target) : nullptr) {
         e->SetState(0, false);
         PlayImageList(target.get());
       }

@@ -1,11 +1,10 @@
-#include "game/west/books.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/west/books.hpp"
 #include "tests/support/bag_rig.hpp"
 #include "tests/support/west_rig.hpp"
 

@@ -1,5 +1,3 @@
-#include "game/west/door.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "game/shell/badges.hpp"
+#include "game/west/door.hpp"
 #include "tests/support/bag_rig.hpp"
 #include "tests/support/west_rig.hpp"
 
