@@ -62,6 +62,29 @@ class CommandLine(unittest.TestCase):
         self.assertIn("Canvas/room/content/top", r.stderr)
         self.assertIn("muzic", r.stderr)
 
+    def test_scene_numbers_and_fields_of_the_wrong_type_are_refused(self):
+        assets = os.path.join(self.tmp, "assets")
+        shutil.copytree(os.path.join(ROOT, "assets"), assets, ignore=shutil.ignore_patterns("*.ogg", "*.webm"))
+        with open(os.path.join(assets, "scenes", "top.json")) as f:
+            top = f.read()
+        put = lambda key: top.replace('"name": "top",', '"name": "top", ' + key + ",", 1)
+        cases = [
+            ("a number too large for a double", top.replace("[340, -5000]", "[340, -1e400]"), "field 'position'"),
+            ("one in a behaviour field", top.replace('"ceiling" }', '1e999 }', 1),
+             "Room field 'music'"),
+            ("a layout spacing that is no number", put('"layout": {"spacing": "wide"}'), "field 'layout.spacing'"),
+            ("a layout axis that is a number", put('"layout": {"axis": 5}'), "field 'layout.axis'"),
+            ("a layout origin that is a string", put('"layout": {"origin": "left"}'), "field 'layout.origin'"),
+            ("a scroll axis that is a number", put('"scroll": {"content": "Canvas", "axis": 5}'), "field 'scroll.axis'"),
+        ]
+        for what, text, field in cases:
+            with self.subTest(what):
+                with open(os.path.join(assets, "scenes", "top.json"), "w") as f:
+                    f.write(text)
+                r = run(["--headless", "--store", self.store, "--assets", assets], "")
+                self.assertEqual(r.returncode, 3, r.stderr)
+                self.assertIn("assets/scenes/top.json: object Canvas/room/content/top: " + field, r.stderr)
+
     def test_damaged_save_file_is_moved_aside_and_reported(self):
         with open(self.store, "w") as f:
             f.write("this is not a database\n")
