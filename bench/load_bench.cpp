@@ -12,7 +12,8 @@ namespace er {
 namespace {
 
 // A scene of `count` objects under one parent, all named "o", every other
-// one with a child of its own; written once into a temporary assets folder.
+// one with a child of its own and a reference to the namesake before it;
+// written once into a temporary assets folder.
 class WideScene {
  public:
   explicit WideScene(int count)
@@ -22,7 +23,9 @@ class WideScene {
     std::string children;
     for (int i = 0; i < count; ++i) {
       children += i > 0 ? "," : "";
-      children += i % 2 == 0 ? R"({"name": "o"})" : R"({"name": "o", "children": [{"name": "leaf"}]})";
+      children += i % 2 == 0 ? std::string(R"({"name": "o"})")
+                             : R"({"name": "o", "behaviours": [{"type": "ViewChange", "fields": {"nextView": "a/o[)" +
+                                   std::to_string(i - 1) + R"(]"}}], "children": [{"name": "leaf"}]})";
     }
     std::ofstream(root_ / "scenes" / "wide.json")
         << R"({"scene": "wide", "objects": [{"name": "a", "children": [)" << children << "]}]}";

@@ -208,6 +208,7 @@ class Loader {
     const std::string segment = repeat == 0 ? name : name + "[" + std::to_string(repeat) + "]";
     const std::string path = parentPath.empty() ? segment : parentPath + "/" + segment;
     auto err = [&](const std::string& field, const std::string& what) { Error(file, path, field, what); };
+    byPath_.emplace(path, object);
 
     static const std::set<std::string, std::less<>> kKeys = {"name",   "active", "position",   "scale",
                                                              "size",   "image",  "text",       "buttons",
@@ -473,6 +474,13 @@ class Loader {
     field = where.substr(b + 1);
   }
 
+  // References mostly use the paths the objects were built under; only
+  // other spellings ("name[0]", names that end in "[k]") walk the tree.
+  GameObject* Find(const SceneRoots& roots, const std::string& path) const {
+    auto it = byPath_.find(path);
+    return it != byPath_.end() ? it->second : ResolvePath(roots, path);
+  }
+
   void ResolveReferences(const SceneRoots& roots) {
     for (const PendingRef& r : refs_) {
       if (r.path.is_null() || (r.path.is_string() && r.path.get<std::string>().empty())) {
@@ -486,7 +494,7 @@ class Loader {
         Error(file, path, field, "expected an object path or null");
         continue;
       }
-      GameObject* target = ResolvePath(roots, r.path.get<std::string>());
+      GameObject* target = Find(roots, r.path.get<std::string>());
       if (target == nullptr) {
         Error(file, path, field, "no object at path '" + r.path.get<std::string>() + "'");
         continue;
@@ -504,7 +512,7 @@ class Loader {
       Binding& binding = (*b.list)[b.index];
       GameObject* target = b.object;
       if (!b.target.is_null()) {
-        target = b.target.is_string() ? ResolvePath(roots, b.target.get<std::string>()) : nullptr;
+        target = b.target.is_string() ? Find(roots, b.target.get<std::string>()) : nullptr;
         if (target == nullptr) {
           Error(file, path, field, "no object at path '" + b.target.dump() + "'");
           continue;
@@ -538,6 +546,7 @@ class Loader {
   std::map<std::string, bool, std::less<>> pictureCache_;
   // How many siblings of each name each parent (nullptr: the roots) has so far.
   std::unordered_map<const GameObject*, std::unordered_map<std::string, int>> namesakes_;
+  std::unordered_map<std::string, GameObject*> byPath_;
 };
 
 }  // namespace

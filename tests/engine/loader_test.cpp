@@ -236,14 +236,17 @@ TEST(Loader, NumbersAtTheEdgesOfTheirRangesLoad) {
 
 // A hundred thousand objects, most of them namesakes, built at test time:
 // every one is there under the path the dump shows, and references reach
-// the last of them.
+// them, the last one too.
 TEST(Loader, AHundredThousandObjectsLoadWithTheirPaths) {
   SceneFiles files;
   constexpr int kCount = 100000;
   std::string children;
-  children.reserve(kCount * 20);
+  children.reserve(kCount * 80);
   for (int i = 0; i < kCount; ++i) {
-    children += i % 2 == 0 ? R"({"name": "o"},)" : R"({"name": "p", "children": [{"name": "q"}]},)";
+    // Each "p" points back at the "o" just before it.
+    children += i % 2 == 0 ? std::string(R"({"name": "o"},)")
+                           : R"({"name": "p", "behaviours": [{"type": "Probe", "fields": {"other": "a/o[)" +
+                                 std::to_string(i / 2) + R"(]"}}], "children": [{"name": "q"}]},)";
   }
   files.Write("s.json",
               Scene(R"({"name": "a", "layout": {"spacing": 2}, "children": [)" + children +
@@ -261,6 +264,10 @@ TEST(Loader, AHundredThousandObjectsLoadWithTheirPaths) {
   GameObject* probe = t->FindByPath("a/probe");
   ASSERT_NE(probe, nullptr);
   EXPECT_EQ(probe->Get<Probe>()->other.get(), a->Children()[kCount - 1]->Children()[0].get());
+  for (int i = 1; i < kCount; i += 2) {
+    const auto& p = a->Children()[static_cast<std::size_t>(i)];
+    ASSERT_EQ(p->Get<Probe>()->other.get(), a->Children()[static_cast<std::size_t>(i - 1)].get()) << i;
+  }
 }
 
 TEST(Loader, BuildsObjectsFieldsReferencesAndBindings) {
