@@ -47,6 +47,17 @@ int Usage(const std::string& problem) {
   return er::kExitUsage;
 }
 
+// Game time to let pass, bounded like the driver's waits: a day at most.
+bool Seconds(const std::string& text, double& out) {
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0 && v <= 86400.0)) {
+    return false;
+  }
+  out = v;
+  return true;
+}
+
 std::filesystem::path DefaultAssets(const char* argv0) {
   std::error_code ec;
   std::filesystem::path built = ER_ASSET_ROOT;
@@ -109,12 +120,7 @@ int main(int argc, char** argv) {
       if (!value(assets)) return Usage("--assets needs a folder");
     } else if (a == "--after") {
       std::optional<std::string> s;
-      if (!value(s)) return Usage("--after needs seconds");
-      try {
-        after = std::stod(*s);
-      } catch (...) {
-        return Usage("--after needs seconds");
-      }
+      if (!value(s) || !Seconds(*s, after)) return Usage("--after needs seconds from 0 to a day (86400)");
     } else if (a == "--window") {
       std::optional<std::string> s;
       if (!value(s) || std::sscanf(s->c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {

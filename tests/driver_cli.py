@@ -150,6 +150,11 @@ class CommandLine(unittest.TestCase):
                 r = self.headless(script)
                 self.assertEqual(r.returncode, 2, r.stderr)
                 self.assertIn(where, r.stderr)
+        for after in ("1e15", "inf", "nan", "-1", "5s"):
+            with self.subTest("--after " + after):
+                r = run(["--headless", "--after", after, "--script", "-"], "")
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn("--after", r.stderr)
         # A finger still reaches the very edges.
         r = self.headless("frames 1\ntapxy 1170 -540\npress -1170 540\nrelease -1170 540\nframes 0\n")
         self.assertEqual(r.returncode, 0, r.stderr)
