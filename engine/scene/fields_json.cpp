@@ -212,14 +212,16 @@ void FieldsFromJson::operator()(std::string_view name, Vec2& value) {
 void FieldsFromJson::operator()(std::string_view name, Vec3& value) {
   if (const Json* j = Take(name)) {
     float v[3] = {};
-    ReadFloats(*j, 2, 3, v) ? void(value = {v[0], v[1], v[2]}) : Fail(name, "expected [x, y] or [x, y, z], numbers a float can hold");
+    ReadFloats(*j, 2, 3, v) ? void(value = {v[0], v[1], v[2]})
+                            : Fail(name, "expected [x, y] or [x, y, z], numbers a float can hold");
   }
 }
 
 void FieldsFromJson::operator()(std::string_view name, Color& value) {
   if (const Json* j = Take(name)) {
     float v[4] = {1, 1, 1, 1};
-    ReadFloats(*j, 3, 4, v) ? void(value = {v[0], v[1], v[2], v[3]}) : Fail(name, "expected [r, g, b, a], numbers a float can hold");
+    ReadFloats(*j, 3, 4, v) ? void(value = {v[0], v[1], v[2], v[3]})
+                            : Fail(name, "expected [r, g, b, a], numbers a float can hold");
   }
 }
 

@@ -236,7 +236,8 @@ class Loader {
       }
     }
     if (j.contains("size")) {
-      ReadFloats(j["size"], 2, 2, v) ? void(object->size = {v[0], v[1]}) : err("size", "expected [width, height], numbers a float can hold");
+      ReadFloats(j["size"], 2, 2, v) ? void(object->size = {v[0], v[1]})
+                                     : err("size", "expected [width, height], numbers a float can hold");
     }
     if (j.contains("image")) {
       BuildImage(j["image"], *object, err);
@@ -257,7 +258,8 @@ class Loader {
           if (it.key() == "content") {
             refs_.push_back({&object->scroll->content, *it, file + "|" + path + "|scroll.content"});
           } else if (it.key() == "axis") {
-            ReadAxis(*it, object->scroll->axis) ? void() : err("scroll.axis", "expected \"horizontal\" or \"vertical\"");
+            ReadAxis(*it, object->scroll->axis) ? void()
+                                                : err("scroll.axis", "expected \"horizontal\" or \"vertical\"");
           } else {
             err("scroll." + it.key(), "no such key on a scroll view (content, axis)");
           }
@@ -279,7 +281,8 @@ class Loader {
           } else if (it.key() == "spacing") {
             ReadFloat(*it, layout->spacing) ? void() : err("layout.spacing", "expected a number a float can hold");
           } else if (it.key() == "origin") {
-            ReadFloats(*it, 2, 2, v) ? void(layout->origin = {v[0], v[1]}) : err("layout.origin", "expected [x, y], numbers a float can hold");
+            ReadFloats(*it, 2, 2, v) ? void(layout->origin = {v[0], v[1]})
+                                     : err("layout.origin", "expected [x, y], numbers a float can hold");
           } else {
             err("layout." + it.key(), "no such key on a layout (axis, spacing, origin)");
           }
