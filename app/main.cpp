@@ -1,6 +1,7 @@
 // enchanted-room: the game in a window, or headless under a script.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -49,9 +50,9 @@ int Usage(const std::string& problem) {
 
 // Game time to let pass, bounded like the driver's waits: a day at most.
 bool Seconds(const std::string& text, double& out) {
-  double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0 && v <= 86400.0)) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(v >= 0 && v <= 86400.0)) {
     return false;
   }
   out = v;
