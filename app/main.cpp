@@ -1,6 +1,7 @@
 // enchanted-room: the game in a window, or headless under a script.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -45,6 +46,17 @@ constexpr std::string_view kHelp =
 int Usage(const std::string& problem) {
   std::cerr << "enchanted-room: " << problem << "\n" << kUsage;
   return er::kExitUsage;
+}
+
+// Game time to let pass, bounded like the driver's waits: a day at most.
+bool Seconds(const std::string& text, double& out) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(v >= 0 && v <= 86400.0)) {
+    return false;
+  }
+  out = v;
+  return true;
 }
 
 std::filesystem::path DefaultAssets(const char* argv0) {
@@ -109,12 +121,7 @@ int main(int argc, char** argv) {
       if (!value(assets)) return Usage("--assets needs a folder");
     } else if (a == "--after") {
       std::optional<std::string> s;
-      if (!value(s)) return Usage("--after needs seconds");
-      try {
-        after = std::stod(*s);
-      } catch (...) {
-        return Usage("--after needs seconds");
-      }
+      if (!value(s) || !Seconds(*s, after)) return Usage("--after needs seconds from 0 to a day (86400)");
     } else if (a == "--window") {
       std::optional<std::string> s;
       if (!value(s) || std::sscanf(s->c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {

@@ -20,6 +20,17 @@ namespace er {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// No script needs more game time at once than a day; past it a wait would
+// run for hours of real time, or overflow and run nothing at all.
+constexpr double kMaxSeconds = 24.0 * 60.0 * 60.0;
+constexpr double kMaxFrames = kMaxSeconds * 60.0;
+// The reference canvas, centred on the scene's origin: all a finger reaches.
+constexpr float kCanvasHalfWidth = 2340.0F / 2.0F;
+constexpr float kCanvasHalfHeight = 1080.0F / 2.0F;
+
+bool OnCanvas(Vec2 at) {
+  return std::abs(at.x) <= kCanvasHalfWidth && std::abs(at.y) <= kCanvasHalfHeight;
+}
 
 // One launch of the game: what a process holds in memory.
 struct Launch {
@@ -90,14 +101,14 @@ class Driver {
     };
     if (command == "wait") {
       double s = 0;
-      if (!Number(rest, s) || s < 0) {
-        return fail("wait takes a number of seconds");
+      if (!Number(rest, s) || !(s >= 0 && s <= kMaxSeconds)) {
+        return fail("wait takes a number of seconds from 0 to a day (86400)");
       }
       Frames(std::llround(s * 60.0));
     } else if (command == "frames") {
       double n = 0;
-      if (!Number(rest, n) || n < 0) {
-        return fail("frames takes a count");
+      if (!Number(rest, n) || !(n >= 0 && n <= kMaxFrames)) {
+        return fail("frames takes a count from 0 to a day's frames (5184000)");
       }
       Frames(std::llround(n));
     } else if (command == "tap" || command == "tapxy" || command == "press" || command == "release") {
@@ -109,8 +120,17 @@ class Driver {
           return fail("tap: " + error);
         }
         at = target->WorldRect().Centre();
+        if (!target->ActiveInHierarchy()) {
+          return fail("tap: " + rest + " is not on screen: it is switched off");
+        }
+        if (!OnCanvas(at)) {
+          return fail("tap: " + rest + " is not on screen: its centre " + PointText(at) + " lies off the canvas" +
+                      kCanvasText);
+        }
       } else if (!Point(rest, at)) {
         return fail(command + " takes X Y");
+      } else if (!OnCanvas(at)) {
+        return fail(command + ": " + PointText(at) + " lies off the canvas" + kCanvasText);
       }
       if (command != "release") {
         world.PointerDown(at);
@@ -124,8 +144,13 @@ class Driver {
       std::istringstream in(rest);
       float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
       double s = 0;
-      if (!(in >> x1 >> y1 >> x2 >> y2 >> s) || s < 0) {
-        return fail("drag takes X1 Y1 X2 Y2 SECONDS");
+      std::string tail;
+      if (!(in >> x1 >> y1 >> x2 >> y2 >> s) || (in >> tail) || !(s >= 0 && s <= kMaxSeconds)) {
+        return fail("drag takes X1 Y1 X2 Y2 SECONDS, with SECONDS from 0 to a day (86400)");
+      }
+      if (!OnCanvas({x1, y1}) || !OnCanvas({x2, y2})) {
+        return fail("drag: " + PointText({x1, y1}) + " or " + PointText({x2, y2}) + " lies off the canvas" +
+                    kCanvasText);
       }
       const auto steps = std::max<std::int64_t>(1, std::llround(s * 60.0));
       world.PointerDown({x1, y1});
@@ -139,13 +164,15 @@ class Driver {
       Frames(1);
     } else if (command == "restart") {
       if (!Launch()) {
+        // Nothing is left to play on: the run ends as a launch that failed.
+        gone_ = true;
         return fail("restart: the game cannot start");
       }
     } else if (command == "dump") {
       if (rest.empty()) {
         return fail("dump takes a file name or -");
       }
-      const std::string text = Dump().dump();
+      const std::string text = DumpText(Dump());
       if (rest == "-") {
         out_ << text << "\n";
         out_.flush();
@@ -182,6 +209,8 @@ class Driver {
   Json Dump() { return DumpState(*launch_->world, {launch_->audio, launch_->video, launch_->browser}); }
 
   [[nodiscard]] int Failures() const { return failures_; }
+  // True once a restart has failed: there is no game left to run commands on.
+  [[nodiscard]] bool Gone() const { return gone_; }
 
  private:
   // '#' opens a comment at the start of a line, or after a blank when a blank
@@ -213,6 +242,12 @@ class Driver {
     std::string tail;
     return static_cast<bool>(in >> out) && !(in >> tail);
   }
+  static std::string PointText(Vec2 at) {
+    std::ostringstream text;
+    text << "(" << at.x << ", " << at.y << ")";
+    return text.str();
+  }
+  static constexpr const char* kCanvasText = " (x from -1170 to 1170, y from -540 to 540)";
   static bool Point(const std::string& s, Vec2& out) {
     std::istringstream in(s);
     std::string tail;
@@ -226,6 +261,7 @@ class Driver {
   SimulatedClock clock_{kEpochMs};
   std::int64_t frames_ = 0;
   int failures_ = 0;
+  bool gone_ = false;
   StoreEntries memory_;
   std::unique_ptr<struct Launch> launch_;
 };
@@ -255,6 +291,9 @@ int RunHeadless(const DriverOptions& options, std::istream& in, std::ostream& ou
     while (std::getline(*source, line)) {
       ++lineNo;
       if (!driver.Run(line, lineNo)) {
+        if (driver.Gone()) {
+          return kExitSceneError;
+        }
         scriptError = true;
         if (!interactive) {
           break;
@@ -264,7 +303,7 @@ int RunHeadless(const DriverOptions& options, std::istream& in, std::ostream& ou
   }
   if (options.dump) {
     std::ofstream file(*options.dump);
-    file << driver.Dump().dump(1) << "\n";
+    file << DumpText(driver.Dump(), 1) << "\n";
     if (!file) {
       err << "error: cannot write " << options.dump->string() << "\n";
       return kExitUsage;

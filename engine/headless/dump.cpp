@@ -100,4 +100,8 @@ Json DumpState(World& world, const RecordingDevices& devices) {
           {"urls", devices.browser.Urls()}};
 }
 
+std::string DumpText(const Json& dump, int indent) {
+  return dump.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace er

@@ -16,5 +16,8 @@ struct RecordingDevices {
 // The whole observable state of a session as one JSON document.
 Json DumpState(World& world, const RecordingDevices& devices);
 Json DumpObject(GameObject& object);
+// The dump as text. Store values and log lines may hold any bytes; those
+// that are not UTF-8 come out as U+FFFD rather than stopping the dump.
+std::string DumpText(const Json& dump, int indent = -1);
 
 }  // namespace er

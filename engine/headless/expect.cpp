@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "engine/headless/dump.hpp"
 #include "engine/headless/target.hpp"
@@ -88,9 +89,13 @@ const Json* Walk(const Json& root, std::string_view path, std::string& error) {
       }
     } else if (at->is_array() && path.starts_with('[')) {
       const auto close = path.find(']');
+      if (close == std::string_view::npos) {
+        error = "no ']' after " + std::string(path);
+        return nullptr;
+      }
       std::size_t k = 0;
       auto [p, ec] = std::from_chars(path.data() + 1, path.data() + close, k);
-      if (close == std::string_view::npos || ec != std::errc() || k >= at->size()) {
+      if (ec != std::errc() || p != path.data() + close || k >= at->size()) {
         error = "no entry " + std::string(path.substr(0, close + 1));
         return nullptr;
       }
@@ -122,6 +127,31 @@ const Json* Walk(const Json& root, std::string_view path, std::string& error) {
     }
   }
   return at;
+}
+
+// Every '[' of the subject's path closes before the next one opens, and
+// object( closes; an open one is a mistake in the script, not a failed check.
+std::string BracketError(std::string_view subject) {
+  std::string_view path = subject;
+  if (subject.starts_with("object(")) {
+    const auto close = subject.find_last_of(')');
+    if (close == std::string_view::npos) {
+      return "no ')' closes object( in " + std::string(subject);
+    }
+    path = subject.substr(close + 1);
+  }
+  bool open = false;
+  for (const char c : path) {
+    if (c == '[') {
+      if (open) {
+        return "a '[' opens inside another in " + std::string(subject);
+      }
+      open = true;
+    } else if (c == ']') {
+      open = false;
+    }
+  }
+  return open ? "no ']' closes the last '[' in " + std::string(subject) : "";
 }
 
 }  // namespace
@@ -159,6 +189,11 @@ ExpectResult CheckExpectation(const Json& dump, World& world, std::string_view l
   }
   const std::string_view subject = line.substr(0, at);
   const std::string_view valueText = line.substr(at + op.size());
+  if (const std::string bad = BracketError(subject); !bad.empty()) {
+    r.syntaxError = true;
+    r.message = bad;
+    return r;
+  }
   const std::string opName(op.substr(1, op.find_last_not_of(' ')));
   Json expected;
   if (opName != "exists" && opName != "missing") {
@@ -196,14 +231,14 @@ ExpectResult CheckExpectation(const Json& dump, World& world, std::string_view l
   const Json* actual = Walk(*root, path, error);
   if (opName == "missing") {
     r.held = actual == nullptr;
-    r.message = actual == nullptr ? "missing" : "found " + actual->dump();
+    r.message = actual == nullptr ? "missing" : "found " + DumpText(*actual);
     return r;
   }
   if (actual == nullptr) {
     r.message = error;
     return r;
   }
-  r.message = "found " + actual->dump();
+  r.message = "found " + DumpText(*actual);
   if (opName == "exists") {
     r.held = true;
   } else if (opName == "==") {

@@ -1,6 +1,9 @@
 #include "engine/scene/fields_json.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/scene/listeners.hpp"
 
@@ -17,15 +20,46 @@ std::string_view ChannelName(AudioChannel c) {
 }
 }  // namespace
 
+bool ReadFloat(const Json& j, float& out) {
+  if (!j.is_number()) {
+    return false;
+  }
+  const double v = j.get<double>();
+  if (!(std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    return false;
+  }
+  out = static_cast<float>(v);
+  return true;
+}
+
+bool ReadInteger(const Json& j, std::int64_t lowest, std::int64_t highest, std::int64_t& out) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<std::uint64_t>();
+    if (highest < 0 || v > static_cast<std::uint64_t>(highest)) {
+      return false;
+    }
+    out = static_cast<std::int64_t>(v);
+    return true;
+  }
+  if (!j.is_number_integer()) {
+    return false;
+  }
+  const auto v = j.get<std::int64_t>();
+  if (v < lowest || v > highest) {
+    return false;
+  }
+  out = v;
+  return true;
+}
+
 bool ReadFloats(const Json& j, std::size_t minCount, std::size_t maxCount, float* out) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
     return false;
   }
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) {
+    if (!ReadFloat(j[i], out[i])) {
       return false;
     }
-    out[i] = j[i].get<float>();
   }
   return true;
 }
@@ -150,23 +184,25 @@ void FieldsFromJson::operator()(std::string_view name, bool& value) {
 
 void FieldsFromJson::operator()(std::string_view name, int& value) {
   if (const Json* j = Take(name)) {
-    if (j->is_number_integer() && j->get<std::int64_t>() >= INT32_MIN && j->get<std::int64_t>() <= INT32_MAX) {
-      value = j->get<int>();
-    } else {
-      Fail(name, "expected a 32-bit integer");
-    }
+    std::int64_t v = 0;
+    ReadInteger(*j, INT32_MIN, INT32_MAX, v) ? void(value = static_cast<int>(v))
+                                             : Fail(name, "expected a 32-bit integer");
   }
 }
 
 void FieldsFromJson::operator()(std::string_view name, std::int64_t& value) {
   if (const Json* j = Take(name)) {
-    j->is_number_integer() ? void(value = j->get<std::int64_t>()) : Fail(name, "expected an integer");
+    ReadInteger(*j, INT64_MIN, INT64_MAX, value) ? void() : Fail(name, "expected a 64-bit integer");
   }
 }
 
 void FieldsFromJson::operator()(std::string_view name, float& value) {
   if (const Json* j = Take(name)) {
-    j->is_number() ? void(value = j->get<float>()) : Fail(name, "expected a number");
+    if (!j->is_number()) {
+      Fail(name, "expected a number");
+    } else if (!ReadFloat(*j, value)) {
+      Fail(name, "number out of range for a float");
+    }
   }
 }
 
@@ -179,21 +215,23 @@ void FieldsFromJson::operator()(std::string_view name, std::string& value) {
 void FieldsFromJson::operator()(std::string_view name, Vec2& value) {
   if (const Json* j = Take(name)) {
     float v[2] = {};
-    ReadFloats(*j, 2, 2, v) ? void(value = {v[0], v[1]}) : Fail(name, "expected [x, y]");
+    ReadFloats(*j, 2, 2, v) ? void(value = {v[0], v[1]}) : Fail(name, "expected [x, y], numbers a float can hold");
   }
 }
 
 void FieldsFromJson::operator()(std::string_view name, Vec3& value) {
   if (const Json* j = Take(name)) {
     float v[3] = {};
-    ReadFloats(*j, 2, 3, v) ? void(value = {v[0], v[1], v[2]}) : Fail(name, "expected [x, y] or [x, y, z]");
+    ReadFloats(*j, 2, 3, v) ? void(value = {v[0], v[1], v[2]})
+                            : Fail(name, "expected [x, y] or [x, y, z], numbers a float can hold");
   }
 }
 
 void FieldsFromJson::operator()(std::string_view name, Color& value) {
   if (const Json* j = Take(name)) {
     float v[4] = {1, 1, 1, 1};
-    ReadFloats(*j, 3, 4, v) ? void(value = {v[0], v[1], v[2], v[3]}) : Fail(name, "expected [r, g, b, a]");
+    ReadFloats(*j, 3, 4, v) ? void(value = {v[0], v[1], v[2], v[3]})
+                            : Fail(name, "expected [r, g, b, a], numbers a float can hold");
   }
 }
 
@@ -217,7 +255,10 @@ void FieldsFromJson::operator()(std::string_view name, std::vector<ObjRef>& valu
 }
 
 void FieldsFromJson::operator()(std::string_view name, std::vector<int>& value) {
-  ReadList(name, value, "integers", [](const Json& e) { return e.is_number_integer(); });
+  ReadList(name, value, "32-bit integers", [](const Json& e) {
+    std::int64_t v = 0;
+    return ReadInteger(e, INT32_MIN, INT32_MAX, v);
+  });
 }
 
 void FieldsFromJson::operator()(std::string_view name, std::vector<std::string>& value) {
@@ -237,7 +278,8 @@ void FieldsFromJson::operator()(std::string_view name, IntListMap& value) {
     const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), k);
     ok = error == std::errc() && end == key.data() + key.size() && it->is_array() &&
          std::all_of(it->begin(), it->end(), [](const Json& e) {
-           return e.is_number_integer() && e.get<std::int64_t>() >= INT32_MIN && e.get<std::int64_t>() <= INT32_MAX;
+           std::int64_t v = 0;
+           return ReadInteger(e, INT32_MIN, INT32_MAX, v);
          });
     if (ok) {
       read[k] = it->get<std::vector<int>>();

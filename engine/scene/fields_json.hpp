@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -114,6 +115,11 @@ class FieldsFromJson final : public FieldVisitor {
   std::string prefix_;
 };
 
+// A number a float can hold; anything larger is refused rather than
+// turned into infinity or a wrapped value.
+bool ReadFloat(const Json& j, float& out);
+// An integer within [lowest, highest], whether written signed or unsigned.
+bool ReadInteger(const Json& j, std::int64_t lowest, std::int64_t highest, std::int64_t& out);
 // Vectors and colours in scene files: [x, y], [x, y, z], [r, g, b, a].
 bool ReadFloats(const Json& j, std::size_t minCount, std::size_t maxCount, float* out);
 Json ToJson(Vec2 v);

@@ -1,8 +1,11 @@
 #include "engine/scene/loader.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/scene/fields_json.hpp"
 #include "engine/scene/paths.hpp"
@@ -12,7 +15,62 @@ namespace er {
 
 namespace {
 
-struct TooDeep {};
+// Builds the document with the library's own tree builder while counting
+// nesting on the way, so a file nested too deep is refused before it costs
+// anything, and remembers where and why a parse stopped.
+class SceneSax {
+ public:
+  explicit SceneSax(Json& out) : dom_(out, false) {}
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const std::string& text) { return dom_.number_float(v, text); }
+  bool string(std::string& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) { return Deeper() && dom_.start_object(n); }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  bool key(std::string& k) { return dom_.key(k); }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    failedAt = position;
+    failedToken = token;
+    failure = e.what();
+    overflow = e.id == kNumberOverflow;
+    return false;
+  }
+
+  bool tooDeep = false;
+  bool overflow = false;
+  std::size_t failedAt = 0;
+  std::string failedToken;
+  std::string failure;
+
+ private:
+  static constexpr int kNumberOverflow = 406;
+  bool Deeper() {
+    if (++depth_ > kMaxJsonDepth) {
+      tooDeep = true;
+      return false;
+    }
+    return true;
+  }
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int depth_ = 0;
+};
+
+// A stand-in for a number too large for a double: still far beyond what any
+// field can hold, so the field that holds it is refused by name.
+constexpr const char* kHugeStandIn = "1e300";
+constexpr int kMaxStandIns = 64;
 
 struct PendingRef {
   ObjRef* slot;
@@ -83,26 +141,31 @@ class Loader {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-      out = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxJsonDepth) {
-          throw TooDeep{};
-        }
+    std::string text = buffer.str();
+    for (int standIns = 0;; ++standIns) {
+      SceneSax sax(out);
+      if (Json::sax_parse(text, &sax)) {
         return true;
-      });
-    } catch (const TooDeep&) {
-      Error(file, "", "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-      return false;
-    } catch (const Json::parse_error& e) {
-      const std::size_t at = std::min<std::size_t>(e.byte, text.size());
+      }
+      if (sax.tooDeep) {
+        Error(file, "", "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return false;
+      }
+      const std::size_t at = std::min(sax.failedAt, text.size());
+      if (sax.overflow && standIns < kMaxStandIns) {
+        const std::size_t start = text.rfind(sax.failedToken, at);
+        if (start != std::string::npos) {
+          const std::string standIn = (sax.failedToken.starts_with("-") ? "-" : "") + std::string(kHugeStandIn);
+          text.replace(start, sax.failedToken.size(), standIn);
+          continue;
+        }
+      }
       const std::size_t lineNo =
           1 + static_cast<std::size_t>(
                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at > 0 ? at - 1 : 0), '\n'));
-      Error(file, "", "", "syntax error at line " + std::to_string(lineNo) + ": " + e.what());
+      Error(file, "", "", "syntax error at line " + std::to_string(lineNo) + ": " + sax.failure);
       return false;
     }
-    return true;
   }
 
   void BuildList(const std::string& file, const Json& list, GameObject* parent, SceneRoots& roots,
@@ -139,17 +202,13 @@ class Loader {
       roots.push_back(std::make_shared<GameObject>(world_, name));
       object = roots.back().get();
     }
-    // The path as the dump will show it: repeated names get [k].
-    const auto& siblings = parent != nullptr ? parent->Children() : roots;
-    int repeat = 0;
-    for (const auto& s : siblings) {
-      if (s.get() != object && s->name == name) {
-        ++repeat;
-      }
-    }
+    // The path as the dump will show it: repeated names get [k], counted
+    // as the siblings are built so that many namesakes stay cheap.
+    const int repeat = namesakes_[parent][name]++;
     const std::string segment = repeat == 0 ? name : name + "[" + std::to_string(repeat) + "]";
     const std::string path = parentPath.empty() ? segment : parentPath + "/" + segment;
     auto err = [&](const std::string& field, const std::string& what) { Error(file, path, field, what); };
+    byPath_.emplace(path, object);
 
     static const std::set<std::string, std::less<>> kKeys = {"name",   "active", "position",   "scale",
                                                              "size",   "image",  "text",       "buttons",
@@ -165,20 +224,20 @@ class Loader {
     float v[4] = {0, 0, 0, 0};
     if (j.contains("position")) {
       ReadFloats(j["position"], 2, 3, v) ? void(object->localPosition = {v[0], v[1], v[2]})
-                                         : err("position", "expected [x, y] or [x, y, z]");
+                                         : err("position", "expected [x, y] or [x, y, z], numbers a float can hold");
     }
     if (j.contains("scale")) {
-      if (j["scale"].is_number()) {
-        const float s = j["scale"].get<float>();
-        object->localScale = {s, s, s};
+      float s[3] = {1, 1, 1};
+      if (ReadFloat(j["scale"], s[0])) {
+        object->localScale = {s[0], s[0], s[0]};
       } else {
-        float s[3] = {1, 1, 1};
         ReadFloats(j["scale"], 2, 3, s) ? void(object->localScale = {s[0], s[1], s[2]})
-                                        : err("scale", "expected a number or [x, y, z]");
+                                        : err("scale", "expected a number or [x, y, z], numbers a float can hold");
       }
     }
     if (j.contains("size")) {
-      ReadFloats(j["size"], 2, 2, v) ? void(object->size = {v[0], v[1]}) : err("size", "expected [width, height]");
+      ReadFloats(j["size"], 2, 2, v) ? void(object->size = {v[0], v[1]})
+                                     : err("size", "expected [width, height], numbers a float can hold");
     }
     if (j.contains("image")) {
       BuildImage(j["image"], *object, err);
@@ -190,30 +249,45 @@ class Loader {
       BuildButtons(j["buttons"], *object, file, path, err);
     }
     if (j.contains("scroll")) {
-      const Json& s = j["scroll"];
+      const Json& sj = j["scroll"];
       object->scroll.emplace();
-      if (!s.is_object() || !s.contains("content")) {
+      if (!sj.is_object() || !sj.contains("content")) {
         err("scroll", "expected {\"content\": path, \"axis\": ...}");
       } else {
-        refs_.push_back({&object->scroll->content, s["content"], file + "|" + path + "|scroll.content"});
-        if (s.contains("axis")) {
-          object->scroll->axis = s["axis"] == "vertical" ? Axis::Vertical : Axis::Horizontal;
+        for (auto it = sj.begin(); it != sj.end(); ++it) {
+          if (it.key() == "content") {
+            refs_.push_back({&object->scroll->content, *it, file + "|" + path + "|scroll.content"});
+          } else if (it.key() == "axis") {
+            ReadAxis(*it, object->scroll->axis) ? void()
+                                                : err("scroll.axis", "expected \"horizontal\" or \"vertical\"");
+          } else {
+            err("scroll." + it.key(), "no such key on a scroll view (content, axis)");
+          }
         }
       }
     }
+    // Set once the children are built: laying out again after each new child
+    // would cost the square of their number.
+    std::optional<Layout> layout;
     if (j.contains("layout")) {
       const Json& l = j["layout"];
-      Layout layout;
+      layout.emplace();
       if (!l.is_object()) {
         err("layout", "expected {\"axis\", \"spacing\", \"origin\"}");
       } else {
-        layout.axis = l.value("axis", "horizontal") == "vertical" ? Axis::Vertical : Axis::Horizontal;
-        layout.spacing = l.value("spacing", 100.0F);
-        if (l.contains("origin") && ReadFloats(l["origin"], 2, 2, v)) {
-          layout.origin = {v[0], v[1]};
+        for (auto it = l.begin(); it != l.end(); ++it) {
+          if (it.key() == "axis") {
+            ReadAxis(*it, layout->axis) ? void() : err("layout.axis", "expected \"horizontal\" or \"vertical\"");
+          } else if (it.key() == "spacing") {
+            ReadFloat(*it, layout->spacing) ? void() : err("layout.spacing", "expected a number a float can hold");
+          } else if (it.key() == "origin") {
+            ReadFloats(*it, 2, 2, v) ? void(layout->origin = {v[0], v[1]})
+                                     : err("layout.origin", "expected [x, y], numbers a float can hold");
+          } else {
+            err("layout." + it.key(), "no such key on a layout (axis, spacing, origin)");
+          }
         }
       }
-      object->layout = layout;
     }
     if (j.contains("behaviours")) {
       BuildBehaviours(j["behaviours"], *object, file, path, err);
@@ -225,6 +299,7 @@ class Loader {
         BuildList(file, j["children"], object, roots, path);
       }
     }
+    object->layout = layout;
     object->ApplyLayout();
   }
 
@@ -249,7 +324,7 @@ class Loader {
       } else if (k == "color") {
         float c[4] = {1, 1, 1, 1};
         ReadFloats(*it, 3, 4, c) ? void(image.color = {c[0], c[1], c[2], c[3]})
-                                 : err("image.color", "expected [r, g, b, a]");
+                                 : err("image.color", "expected [r, g, b, a], numbers a float can hold");
       } else if (k == "clickable") {
         it->is_boolean() ? void(image.clickable = it->get<bool>()) : err("image.clickable", "expected true or false");
       } else {
@@ -270,8 +345,8 @@ class Loader {
         float c[4] = {0, 0, 0, 1};
         if (k == "value" && it->is_string()) {
           text.value = it->get<std::string>();
-        } else if (k == "fontSize" && it->is_number()) {
-          text.fontSize = it->get<float>();
+        } else if (k == "fontSize" && ReadFloat(*it, c[0])) {
+          text.fontSize = c[0];
         } else if (k == "color" && ReadFloats(*it, 3, 4, c)) {
           text.color = {c[0], c[1], c[2], c[3]};
         } else {
@@ -371,6 +446,17 @@ class Loader {
     }
   }
 
+  static bool ReadAxis(const Json& j, Axis& out) {
+    if (j == "horizontal") {
+      out = Axis::Horizontal;
+    } else if (j == "vertical") {
+      out = Axis::Vertical;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
   bool PictureExists(const std::string& picture) {
     if (picture.find("..") != std::string::npos || picture.starts_with("/")) {
       return false;
@@ -391,6 +477,13 @@ class Loader {
     field = where.substr(b + 1);
   }
 
+  // References mostly use the paths the objects were built under; only
+  // other spellings ("name[0]", names that end in "[k]") walk the tree.
+  GameObject* Find(const SceneRoots& roots, const std::string& path) const {
+    auto it = byPath_.find(path);
+    return it != byPath_.end() ? it->second : ResolvePath(roots, path);
+  }
+
   void ResolveReferences(const SceneRoots& roots) {
     for (const PendingRef& r : refs_) {
       if (r.path.is_null() || (r.path.is_string() && r.path.get<std::string>().empty())) {
@@ -404,7 +497,7 @@ class Loader {
         Error(file, path, field, "expected an object path or null");
         continue;
       }
-      GameObject* target = ResolvePath(roots, r.path.get<std::string>());
+      GameObject* target = Find(roots, r.path.get<std::string>());
       if (target == nullptr) {
         Error(file, path, field, "no object at path '" + r.path.get<std::string>() + "'");
         continue;
@@ -422,7 +515,7 @@ class Loader {
       Binding& binding = (*b.list)[b.index];
       GameObject* target = b.object;
       if (!b.target.is_null()) {
-        target = b.target.is_string() ? ResolvePath(roots, b.target.get<std::string>()) : nullptr;
+        target = b.target.is_string() ? Find(roots, b.target.get<std::string>()) : nullptr;
         if (target == nullptr) {
           Error(file, path, field, "no object at path '" + b.target.dump() + "'");
           continue;
@@ -454,6 +547,9 @@ class Loader {
   std::vector<BindingTarget> bindingTargets_;
   std::set<std::string, std::less<>> included_;
   std::map<std::string, bool, std::less<>> pictureCache_;
+  // How many siblings of each name each parent (nullptr: the roots) has so far.
+  std::unordered_map<const GameObject*, std::unordered_map<std::string, int>> namesakes_;
+  std::unordered_map<std::string, GameObject*> byPath_;
 };
 
 }  // namespace

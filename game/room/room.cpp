@@ -96,11 +96,16 @@ void DirControl::OnDown() {
     return;
   }
   // Leaving a close-up: no fade and no view change.
-  if (auto* scale = zoomed->Get<ViewScale>()) {
+  LeaveZoom();
+  SetArrowsFrom(currentScene.get());
+}
+
+void DirControl::LeaveZoom() {
+  GameObject* zoomed = downScale.get();
+  if (auto* scale = zoomed != nullptr ? zoomed->Get<ViewScale>() : nullptr) {
     scale->Excute(false);
   }
   downScale = ObjRef();
-  SetArrowsFrom(currentScene.get());
 }
 
 void DirControl::SetArrowsFrom(GameObject* view) {
@@ -127,8 +132,16 @@ void DirControl::ChangeScene(GameObject* scene) {
     if (!self) {
       return;
     }
+    // A change always ends on a whole view: a close-up opened meanwhile is
+    // left, and a view an overlapping change showed is hidden again.
+    LeaveZoom();
+    GameObject* stray = shown_.get();
     ActiveScene(preScene.get(), false);
+    if (stray != nullptr && stray != preScene.get() && stray != currentScene.get()) {
+      ActiveScene(stray, false);
+    }
     ActiveScene(currentScene.get(), true);
+    shown_ = currentScene;
     GameObject* shown = currentScene.get();
     if (shown != nullptr && shown->name == "top") {
       // The ceiling has one way out: back down to where the player came from.

@@ -67,6 +67,9 @@ class DirControl final : public Behaviour {
  private:
   void ActiveScene(GameObject* scene, bool active);
   void SetArrowsFrom(GameObject* view);
+  void LeaveZoom();
+
+  ObjRef shown_;  // the view the last finished change showed
 };
 
 }  // namespace er

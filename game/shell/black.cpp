@@ -16,21 +16,35 @@ void Black::FadeIn(std::function<void()> action) {
   if (overlay.image) {
     overlay.image->clickable = true;
   }
+  ++fadeInsRunning_;
+  ++fadeInsBegun_;
+  ObjRef self(&overlay);
   world().StartTween({.target = &overlay,
                       .property = TweenProperty::Color,
                       .to = {1, 1, 1, 1},
                       .duration = kFadeSeconds,
-                      .onComplete = std::move(action)});
+                      .onComplete = [self, action = std::move(action)] {
+                        if (auto* black = self ? self->Get<Black>() : nullptr) {
+                          --black->fadeInsRunning_;
+                        }
+                        if (action) {
+                          action();
+                        }
+                      }});
 }
 
 void Black::FadeOut(std::function<void()> action) {
   ObjRef overlay(&gameObject());
+  const std::uint64_t begunBefore = fadeInsBegun_;
   world().StartTween({.target = overlay,
                       .property = TweenProperty::Color,
                       .to = {1, 1, 1, 0},
                       .duration = kFadeSeconds,
-                      .onComplete = [overlay, action = std::move(action)] {
-                        if (overlay && overlay->image) {
+                      .onComplete = [overlay, begunBefore, action = std::move(action)] {
+                        auto* black = overlay ? overlay->Get<Black>() : nullptr;
+                        const bool changeRunning =
+                            black == nullptr || black->fadeInsRunning_ > 0 || black->fadeInsBegun_ != begunBefore;
+                        if (!changeRunning && overlay->image) {
                           overlay->image->clickable = false;
                         }
                         if (action) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/scene/behaviour.hpp"
@@ -14,6 +15,14 @@ class Black final : public Behaviour {
  public:
   void FadeIn(std::function<void()> action);
   void FadeOut(std::function<void()> action);
+
+ private:
+  // Fades overlap (entering the room runs two fade-outs and a fade-in at
+  // once), so a fade-out lets clicks through only when no fade-in has begun
+  // since it started and none is still running: a view change begun
+  // meanwhile keeps the overlay catching clicks until its own fade-out ends.
+  int fadeInsRunning_ = 0;
+  std::uint64_t fadeInsBegun_ = 0;
 };
 
 }  // namespace er

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/scene/registry.hpp"
 #include "tests/support/test_world.hpp"
@@ -19,10 +21,16 @@ class Probe final : public Behaviour {
 
  public:
   int count = 0;
+  std::int64_t total = 0;
+  float speed = 0;
+  std::vector<int> steps;
   ObjRef other;
   std::vector<Picture> pictures;
   void Fields(FieldVisitor& v) override {
     v("count", count);
+    v("total", total);
+    v("speed", speed);
+    v("steps", steps);
     v("other", other);
     v("pictures", pictures);
   }
@@ -63,6 +71,10 @@ struct BadScene {
   std::string includedFile;  // "" when the scene has one file
   std::vector<std::string> mentions;
 };
+
+void PrintTo(const BadScene& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class BrokenSceneTest : public ::testing::TestWithParam<BadScene> {};
 
@@ -123,6 +135,68 @@ INSTANTIATE_TEST_SUITE_P(
                  Scene(R"({"name": "a", "buttons": {"onClick": "Probe.Poke"}})"),
                  "",
                  {"object a", "buttons.onClick", "carries no Probe"}},
+        BadScene{"a number too large for a double in a behaviour field",
+                 Scene(R"({"name": "a", "children": [{"name": "b", "behaviours": [{"type": "Probe",
+                        "fields": {"speed": 1e400}}]}]})"),
+                 "",
+                 {"assets/scenes/s.json", "object a/b", "field 'speed'", "float"}},
+        BadScene{"a negative number too large for a double in a position, in an included file",
+                 Scene(R"({"name": "Canvas", "children": [{"include": "part.json"}]})"),
+                 R"({"name": "wall", "position": [0, -1e400]})",
+                 {"assets/scenes/part.json", "object Canvas/wall", "field 'position'"}},
+        BadScene{"several numbers too large, each named",
+                 Scene(R"({"name": "a", "scale": 1e999, "size": [1e400, 2], "image": {"color": [1, 1, 1, -1e400]}})"),
+                 "",
+                 {"object a", "field 'scale'", "field 'size'", "field 'image.color'"}},
+        BadScene{"a number beyond a float",
+                 Scene(R"({"name": "a", "behaviours": [{"type": "Probe", "fields": {"speed": -3.5e38}}]})"),
+                 "",
+                 {"object a", "field 'speed'", "float"}},
+        BadScene{"a float number in a text size beyond a float",
+                 Scene(R"({"name": "a", "text": {"value": "x", "fontSize": 1e39}})"),
+                 "",
+                 {"object a", "field 'text.fontSize'"}},
+        BadScene{"an integer beyond 32 bits",
+                 Scene(R"({"name": "a", "behaviours": [{"type": "Probe", "fields": {"count": 4294967295}}]})"),
+                 "",
+                 {"object a", "field 'count'", "32-bit integer"}},
+        BadScene{
+            "an integer beyond 64 bits",
+            Scene(R"({"name": "a", "behaviours": [{"type": "Probe", "fields": {"total": 18446744073709551615}}]})"),
+            "",
+            {"object a", "field 'total'", "64-bit integer"}},
+        BadScene{"a list of integers with one beyond 32 bits",
+                 Scene(R"({"name": "a", "behaviours": [{"type": "Probe", "fields": {"steps": [1, 2147483648]}}]})"),
+                 "",
+                 {"object a", "field 'steps'", "32-bit integers"}},
+        BadScene{"a layout spacing that is no number",
+                 Scene(R"({"name": "a", "layout": {"spacing": "wide"}})"),
+                 "",
+                 {"assets/scenes/s.json", "object a", "field 'layout.spacing'"}},
+        BadScene{"a layout axis that is no axis name",
+                 Scene(R"({"name": "a", "layout": {"axis": 5}})"),
+                 "",
+                 {"object a", "field 'layout.axis'"}},
+        BadScene{"a layout origin that is a string",
+                 Scene(R"({"name": "a", "layout": {"origin": "left"}})"),
+                 "",
+                 {"object a", "field 'layout.origin'"}},
+        BadScene{"a layout spacing too large for a double",
+                 Scene(R"({"name": "a", "layout": {"spacing": 1e400}})"),
+                 "",
+                 {"object a", "field 'layout.spacing'"}},
+        BadScene{"an unknown layout key",
+                 Scene(R"({"name": "a", "layout": {"gap": 3}})"),
+                 "",
+                 {"object a", "field 'layout.gap'"}},
+        BadScene{"a scroll axis that is a number",
+                 Scene(R"({"name": "a", "scroll": {"content": "a/b", "axis": 5}, "children": [{"name": "b"}]})"),
+                 "",
+                 {"object a", "field 'scroll.axis'"}},
+        BadScene{"an unknown scroll key",
+                 Scene(R"({"name": "a", "scroll": {"content": "a/b", "speed": 2}, "children": [{"name": "b"}]})"),
+                 "",
+                 {"object a", "field 'scroll.speed'"}},
         BadScene{"include with a path", Scene(R"({"include": "../secret.json"})"), "", {"without folders"}},
         BadScene{
             "unknown object key", Scene(R"({"name": "a", "colour": [1, 1, 1]})"), "", {"object a", "field 'colour'"}}),
@@ -144,6 +218,57 @@ TEST(Loader, RefusesJsonNestedDeeperThanTheCap) {
   test::TestWorld t(files.assets());
   EXPECT_FALSE(t.Load("s"));
   EXPECT_NE(t.loadError.find("nested deeper than"), std::string::npos) << t.loadError;
+}
+
+TEST(Loader, NumbersAtTheEdgesOfTheirRangesLoad) {
+  SceneFiles files;
+  files.Write("s.json", Scene(R"({"name": "a", "position": [1e-400, -3.4e38],
+      "behaviours": [{"type": "Probe", "fields": {"count": -2147483648, "total": 9223372036854775807,
+                      "speed": 3.4e38, "steps": [2147483647, -2147483648]}}]})"));
+  test::TestWorld t(files.assets());
+  ASSERT_TRUE(t.Load("s")) << t.loadError;
+  auto* probe = t->FindByPath("a")->Get<Probe>();
+  EXPECT_EQ(probe->count, INT32_MIN);
+  EXPECT_EQ(probe->total, INT64_MAX);
+  EXPECT_FLOAT_EQ(probe->speed, 3.4e38F);
+  EXPECT_EQ(probe->steps, (std::vector<int>{INT32_MAX, INT32_MIN}));
+  EXPECT_EQ(t->FindByPath("a")->localPosition.x, 0.0F);
+}
+
+// A hundred thousand objects, most of them namesakes, built at test time:
+// every one is there under the path the dump shows, and references reach
+// them, the last one too.
+TEST(Loader, AHundredThousandObjectsLoadWithTheirPaths) {
+  SceneFiles files;
+  constexpr int kCount = 100000;
+  std::string children;
+  children.reserve(kCount * 80);
+  for (int i = 0; i < kCount; ++i) {
+    // Each "p" points back at the "o" just before it.
+    children += i % 2 == 0 ? std::string(R"({"name": "o"},)")
+                           : R"({"name": "p", "behaviours": [{"type": "Probe", "fields": {"other": "a/o[)" +
+                                 std::to_string(i / 2) + R"(]"}}], "children": [{"name": "q"}]},)";
+  }
+  files.Write("s.json",
+              Scene(R"({"name": "a", "layout": {"spacing": 2}, "children": [)" + children +
+                    R"({"name": "probe", "behaviours": [{"type": "Probe", "fields": {"other": "a/p[49999]/q"}}]}]})"));
+  test::TestWorld t(files.assets());
+  ASSERT_TRUE(t.Load("s")) << t.loadError;
+  GameObject* a = t->FindByPath("a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Children().size(), static_cast<std::size_t>(kCount + 1));
+  GameObject* lastO = t->FindByPath("a/o[49999]");
+  ASSERT_NE(lastO, nullptr);
+  EXPECT_EQ(lastO, a->Children()[kCount - 2].get());
+  EXPECT_EQ(lastO->localPosition.x, 2.0F * (kCount - 2));
+  EXPECT_EQ(t->FindByPath("a/o[50000]"), nullptr);
+  GameObject* probe = t->FindByPath("a/probe");
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->Get<Probe>()->other.get(), a->Children()[kCount - 1]->Children()[0].get());
+  for (int i = 1; i < kCount; i += 2) {
+    const auto& p = a->Children()[static_cast<std::size_t>(i)];
+    ASSERT_EQ(p->Get<Probe>()->other.get(), a->Children()[static_cast<std::size_t>(i - 1)].get()) << i;
+  }
 }
 
 TEST(Loader, BuildsObjectsFieldsReferencesAndBindings) {

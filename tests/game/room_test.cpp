@@ -179,6 +179,58 @@ TEST_F(RoomTest, TheOverlayCatchesEveryClickFromTheFadeInToTheEndOfTheFadeOut) {
   EXPECT_EQ(rig.dir->currentScene.get(), rig.views["north"]);
 }
 
+// Entering runs the view change's fade-in and a fade-out together, and the
+// change then starts a fade-out of its own from an already clear overlay.
+// That last fade-out must not let clicks through a change begun meanwhile.
+TEST_F(RoomTest, AChangeBegunAsTheFirstWallAppearsCatchesClicksUntilItsOwnFadeOutEnds) {
+  rig.Wake();
+  t.Frames(1);
+  rig.black->FadeIn(nullptr);
+  t.Wait(2.0);
+  rig.dir->InitRoom();
+  rig.black->FadeOut(nullptr);
+  t.Wait(0.3);
+  EXPECT_TRUE(Near(rig.views["north"]->localPosition, kShownAt));
+  EXPECT_FALSE(rig.overlay->image->clickable);  // free the moment the first wall shows
+
+  t.Wait(0.05);
+  t.Tap(*rig.up);
+  EXPECT_EQ(rig.dir->currentScene.get(), rig.views["top"]);
+  // Past the end of the entering change's last fade-out, before the ceiling shows.
+  t.Wait(0.25);
+  EXPECT_TRUE(rig.overlay->image->clickable);
+  t.Tap(*rig.left);
+  EXPECT_EQ(rig.dir->currentScene.get(), rig.views["top"]);
+  t.Wait(0.3);
+  EXPECT_TRUE(rig.overlay->image->clickable);  // the ceiling's fade-out still runs
+  t.Wait(0.1);
+  EXPECT_FALSE(rig.overlay->image->clickable);
+  EXPECT_EQ(rig.overlay->image->color.a, 0.0F);
+  for (const auto& [name, view] : rig.views) {
+    EXPECT_TRUE(Near(view->localPosition, name == "top" ? kShownAt : kHiddenAt)) << name;
+  }
+  EXPECT_EQ(rig.Arrows(), "D");
+  t.Tap(*rig.down);
+  t.Wait(0.7);
+  EXPECT_EQ(rig.dir->currentScene.get(), rig.views["north"]);
+  EXPECT_EQ(rig.Arrows(), "URL");
+}
+
+TEST_F(RoomTest, ChangesThatOverlapStillLeaveOneViewShown) {
+  rig.Wake();
+  t.Frames(1);
+  rig.Enter();
+  rig.dir->ChangeScene(rig.views["top"]);
+  t.Wait(0.1);
+  rig.dir->ChangeScene(rig.views["west"]);
+  t.Wait(0.8);
+  for (const auto& [name, view] : rig.views) {
+    EXPECT_TRUE(Near(view->localPosition, name == "west" ? kShownAt : kHiddenAt)) << name;
+  }
+  EXPECT_EQ(rig.Arrows(), "UR");
+  EXPECT_FALSE(rig.overlay->image->clickable);
+}
+
 TEST_F(RoomTest, BlackFadesInAndOutInAThirdOfASecondAndCallsItsActionLast) {
   rig.Wake();
   int fadedIn = 0;

@@ -178,6 +178,29 @@ TEST_F(ViewScaleTest, ZoomingOutOnTheCeilingSetsTheArrowsFromTheCeilingsOwnNeigh
   EXPECT_EQ(rig.dir->downScene.get(), nullptr);
 }
 
+TEST_F(ViewScaleTest, AViewChangeEndsWithTheZoomLeftAndTheArrowsOfTheViewItShows) {
+  EnterEast();
+  rig.dir->ChangeScene(rig.views["top"]);
+  t.Wait(0.1);
+  zoom->Excute(true);  // opened while the change runs
+  EXPECT_EQ(rig.dir->downScale.get(), cabinet);
+  t.Wait(0.3);
+  EXPECT_TRUE(Near(rig.views["top"]->localPosition, test::kShownAt));
+  EXPECT_EQ(rig.dir->downScale.get(), nullptr);
+  EXPECT_EQ(rig.Arrows(), "D");
+  EXPECT_EQ(rig.dir->downScene.get(), rig.views["east"]);
+  EXPECT_TRUE(Near(wall->localScale, {1, 1, 1}));
+  EXPECT_TRUE(cabinet->image->clickable);
+  EXPECT_FALSE(drawer->image->clickable);
+  EXPECT_EQ(control->ViewState, 0);
+
+  t.Wait(0.4);
+  rig.dir->OnDown();  // a way out still leads back to the wall
+  t.Wait(0.7);
+  EXPECT_EQ(rig.dir->currentScene.get(), rig.views["east"]);
+  EXPECT_EQ(rig.Arrows(), "UL");
+}
+
 TEST_F(ViewScaleTest, ViewChangeChangesTheViewThroughTheFade) {
   GameObject& door = test::AddPicture(*rig.views["east"], "door", {}, {100, 100}, true);
   auto& change = t.Add<ViewChange>(door);
