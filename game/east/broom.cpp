@@ -29,11 +29,6 @@ EnvItem* PartOn(const ObjRef& ref) {
   return ref ? ref->Get<EnvItem>() : nullptr;
 }
 
-BagItem* SelectedEntry(const ObjRef& ref) {
-  auto* entry = ref ? ref->Get<BagItem>() : nullptr;
-  return entry != nullptr && entry->active ? entry : nullptr;
-}
-
 bool HasFrames(const GameObject& o, int s) {
   const auto* frames = o.Get<EnvItemImage>();
   return frames != nullptr && frames->Range(s).has_value();

@@ -95,7 +95,7 @@ void NorthPaper::Excute() {
   if (state != 0) {
     return;
   }
-  if (auto* entry = paper ? paper->Get<BagItem>() : nullptr; entry != nullptr && entry->active) {
+  if (BagItem* entry = SelectedEntry(paper)) {
     SetState(1);
     entry->Remove();
   }

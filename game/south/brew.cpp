@@ -99,8 +99,8 @@ void SouthBrew::OnClick() {
   if (state != kNoStick) {
     return;
   }
-  auto* entry = stick ? stick->Get<BagItem>() : nullptr;
-  if (entry == nullptr || !entry->active) {
+  BagItem* entry = SelectedEntry(stick);
+  if (entry == nullptr) {
     return;
   }
   entry->Remove();
@@ -292,8 +292,8 @@ void SouthMixItem::OnClick() {
   if (state != 0) {
     return;
   }
-  auto* entry = bagItem ? bagItem->Get<BagItem>() : nullptr;
-  if (entry == nullptr || !entry->active) {
+  BagItem* entry = SelectedEntry(bagItem);
+  if (entry == nullptr) {
     return;
   }
   entry->Remove();

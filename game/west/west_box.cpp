@@ -113,8 +113,8 @@ void WestSkull::Start() {
 
 void WestSkull::OnClick() {
   if (state == kSkullEmpty) {
-    auto* potion = potion2 ? potion2->Get<BagItem>() : nullptr;
-    if (potion == nullptr || !potion->active) {
+    BagItem* potion = SelectedEntry(potion2);
+    if (potion == nullptr) {
       return;
     }
     PlaySfx(world(), "skull");
