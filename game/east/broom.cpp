@@ -29,10 +29,6 @@ EnvItem* PartOn(const ObjRef& ref) {
   return ref ? ref->Get<EnvItem>() : nullptr;
 }
 
-bool HasFrames(const GameObject& o, int s) {
-  const auto* frames = o.Get<EnvItemImage>();
-  return frames != nullptr && frames->Range(s).has_value();
-}
 }  // namespace
 
 // --- the heap -----------------------------------------------------------------
@@ -108,7 +104,7 @@ bool EastBox::Pour() {
   sprout->IncreaseState();
   entry->Remove();
   GameObject& self = gameObject();
-  if (HasFrames(*coral, grown->state)) {
+  if (HasFrames(coral.get(), grown->state)) {
     // Taps wait until the coral has grown.
     if (self.image) {
       self.image->clickable = false;
@@ -196,7 +192,7 @@ void EashBroom::OnClick() {
   }
   PlaySfx(world(), "broom");
   SetState(1, false);
-  if (!HasFrames(gameObject(), state)) {
+  if (!HasFrames(&gameObject(), state)) {
     // With no sweep pictures the passes never end; sweep at once instead.
     EndSweep(picture);
     return;

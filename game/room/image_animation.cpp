@@ -40,6 +40,11 @@ std::optional<std::vector<Picture>> EnvItemImage::Range(int s) const {
   return std::vector<Picture>(ImageList.begin() + first, ImageList.begin() + last + 1);
 }
 
+bool HasFrames(const GameObject* object, int s) {
+  const auto* image = object != nullptr ? object->Get<EnvItemImage>() : nullptr;
+  return image != nullptr && image->Range(s).has_value();
+}
+
 void ImageAnimation::Fields(FieldVisitor& v) {
   v("loop", loop);
   v("currentLoop", currentLoop);
