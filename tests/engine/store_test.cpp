@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <climits>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -87,6 +93,148 @@ std::vector<std::string> Errors(const Log& log) {
   }
   return errors;
 }
+
+// Everything in `dir` by name, with the size and a hash of each file; -shm
+// files, which SQLite may rebuild from the -wal at any read, by name only.
+std::map<std::string, std::string> Folder(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const bool index = name.size() > 4 && name.substr(name.size() - 4) == "-shm";
+    const std::string bytes = index ? std::string() : ReadBytes(entry.path());
+    files[name] = std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
+
+// Runs `body` in a child process and returns its exit status; the child ends
+// with _exit, as if killed, so nothing is closed or merged.
+template <typename Body>
+int InChild(Body&& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(body());
+  }
+  int status = 0;
+  if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
+// Leaves a save whose last frames are only in its -wal, as a game killed
+// while playing leaves it; one frame per entry, in order.
+void SaveLeftInTheWal(const fs::path& path, const std::vector<std::pair<std::string, StoreValue>>& frames) {
+  ASSERT_EQ(InChild([&] {
+              Log log;
+              log.SetEcho(false);
+              auto store = KeyValueStore::OpenFile(path, log);
+              for (const auto& [key, value] : frames) {
+                if (const auto* number = std::get_if<std::int64_t>(&value)) {
+                  store->SetInt(key, static_cast<int>(*number));
+                } else {
+                  store->SetString(key, std::get<std::string>(value));
+                }
+                store->EndFrame();
+              }
+              _exit(Errors(log).empty() ? 0 : 1);  // killed: nothing is closed
+              return 1;
+            }),
+            0);
+  ASSERT_GT(fs::file_size(path.string() + "-wal"), 0U);
+}
+
+// Stands in for the disk below SQLite while it lives: the default VFS with
+// writes refused as a full disk or a read-only folder would refuse them.
+// Tests run as root, for whom file permissions refuse nothing.
+class RefusingDisk {
+ public:
+  enum class Kind { Full, ReadOnly };
+
+  explicit RefusingDisk(Kind kind) {
+    kind_ = kind;
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "refusing-disk";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.xOpen = Open;
+    vfs_.xDelete = Delete;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~RefusingDisk() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(real_, 1);
+  }
+  RefusingDisk(const RefusingDisk&) = delete;
+  RefusingDisk& operator=(const RefusingDisk&) = delete;
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+  };
+  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+  static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* shim = reinterpret_cast<File*>(file);
+    shim->base.pMethods = nullptr;
+    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    struct stat info {};
+    const bool exists = name != nullptr && stat(name, &info) == 0;
+    if (kind_ == Kind::ReadOnly) {
+      if (!exists) {
+        return SQLITE_CANTOPEN;
+      }
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    const int rc = real_->xOpen(real_, name, shim->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+      return rc;
+    }
+    static sqlite3_io_methods methods = [] {
+      sqlite3_io_methods m{};
+      m.iVersion = 3;
+      m.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
+      m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); };
+      m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+        sqlite3_int64 size = 0;
+        Real(f)->pMethods->xFileSize(Real(f), &size);
+        if (kind_ == Kind::ReadOnly) {
+          return SQLITE_READONLY;
+        }
+        return at + n > size ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), p, n, at);
+      };
+      m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+        return kind_ == Kind::ReadOnly ? SQLITE_READONLY : Real(f)->pMethods->xTruncate(Real(f), size);
+      };
+      m.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+      m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); };
+      m.xLock = [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); };
+      m.xUnlock = [](sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); };
+      m.xCheckReservedLock = [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); };
+      m.xFileControl = [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); };
+      m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+      m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+      // The -wal's index lives in a file beside the save, which cannot be made or grown.
+      m.xShmMap = [](sqlite3_file*, int, int, int, void volatile**) { return SQLITE_IOERR_SHMOPEN; };
+      m.xShmLock = [](sqlite3_file* f, int at, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), at, n, flags); };
+      m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+      m.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
+      m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), at, n, p); };
+      m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); };
+      return m;
+    }();
+    shim->base.pMethods = &methods;
+    return SQLITE_OK;
+  }
+  static int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    return kind_ == Kind::ReadOnly ? SQLITE_IOERR_DELETE : real_->xDelete(real_, name, syncDir);
+  }
+
+  static inline Kind kind_ = Kind::Full;
+  static inline sqlite3_vfs* real_ = nullptr;
+  sqlite3_vfs vfs_{};
+};
 
 TEST(KeyValueStoreTest, GetSetHasDefaultsAndKindReplacement) {
   KeyValueStore store;
@@ -402,6 +550,59 @@ TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithItsCompanionsAndAFreshStoreIsUs
     Log again;
     EXPECT_EQ(KeyValueStore::OpenFile(path_, again)->Entries(), (StoreEntries{{"fresh", 1}}));
     EXPECT_TRUE(Errors(again).empty());
+  }
+}
+
+TEST_F(StoreFileTest, ADiskThatCannotBeWrittenNeverSetsAGoodSaveAside) {
+  struct Case {
+    const char* name;
+    bool merged;  // the last run quit (its -wal merged) rather than being killed
+    std::function<std::unique_ptr<KeyValueStore>(const fs::path&, Log&)> open;
+  };
+  const auto under = [](RefusingDisk::Kind kind) {
+    return [kind](const fs::path& path, Log& log) {
+      const RefusingDisk disk(kind);
+      auto store = KeyValueStore::OpenFile(path, log);
+      store->SetInt("lamp", 7);  // not saved, and no harm done
+      store->EndFrame();
+      return store;
+    };
+  };
+  const Case cases[] = {
+      {"a full disk", false, under(RefusingDisk::Kind::Full)},
+      {"a full disk, the -wal merged", true, under(RefusingDisk::Kind::Full)},
+      {"a read-only folder", false, under(RefusingDisk::Kind::ReadOnly)},
+      {"a read-only folder, the -wal merged", true, under(RefusingDisk::Kind::ReadOnly)},
+  };
+  const StoreEntries saved{{"lamp", 1}, {"bag", "bulb"s}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    fs::create_directories(folder);
+    path_ = folder / "save.db";
+    if (c.merged) {
+      auto store = Open();
+      store->SetInt("lamp", 1);
+      store->SetString("bag", "bulb");
+    } else {
+      SaveLeftInTheWal(path_, {{"lamp", 1}, {"bag", "bulb"s}});
+    }
+    const auto before = Folder(folder);
+
+    Log log;
+    log.SetEcho(false);
+    auto store = c.open(path_, log);
+    EXPECT_EQ(store->GetInt("lamp"), 7);
+    store.reset();
+    ASSERT_EQ(Errors(log).size(), 1U);
+    EXPECT_NE(Errors(log)[0].find("saved values but without saving"), std::string::npos) << Errors(log)[0];
+    EXPECT_NE(Errors(log)[0].find("left as it is"), std::string::npos) << Errors(log)[0];
+    EXPECT_EQ(Folder(folder), before);
+
+    Log later;
+    later.SetEcho(false);
+    EXPECT_EQ(KeyValueStore::OpenFile(path_, later)->Entries(), saved);
+    EXPECT_TRUE(Errors(later).empty());
   }
 }
 
