@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -92,7 +93,9 @@ bool SaysDamaged(int rc) {
 }
 
 struct Header {
-  enum class Kind { Ours, Empty, Foreign, Unreadable };
+  // Unwritten: the first page is all zeros, as in a file whose first change
+  // was cut short before SQLite wrote it.
+  enum class Kind { Ours, Empty, Unwritten, Foreign, Unreadable };
   Kind kind = Kind::Ours;
   std::string reason;
 };
@@ -118,6 +121,9 @@ Header CheckHeader(const fs::path& path) {
     return {Header::Kind::Unreadable, "its first bytes cannot be read"};
   }
   constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+  if (std::all_of(header.begin(), header.end(), [](unsigned char b) { return b == 0; })) {
+    return {Header::Kind::Unwritten, "not an SQLite database"};
+  }
   if (in.gcount() != static_cast<std::streamsize>(header.size()) ||
       std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0) {
     return {Header::Kind::Foreign, "not an SQLite database"};
@@ -283,7 +289,8 @@ SaveFileContents ReadSaveFile(const fs::path& path) {
     return finish(State::Damaged, "not a regular file");
   }
   Header header = CheckHeader(path);
-  if (header.kind == Header::Kind::Ours || header.kind == Header::Kind::Empty) {
+  if (header.kind == Header::Kind::Ours || header.kind == Header::Kind::Empty ||
+      header.kind == Header::Kind::Unwritten) {
     if (PathTaken(WithSuffix(path, "-journal"))) {
       const ReadOutcome rolledBack = RollBackJournal(path);
       if (rolledBack.kind == ReadOutcome::Kind::Damaged) {
@@ -297,7 +304,8 @@ SaveFileContents ReadSaveFile(const fs::path& path) {
     }
   }
   switch (header.kind) {
-    case Header::Kind::Foreign: return finish(State::Damaged, header.reason);
+    case Header::Kind::Foreign:
+    case Header::Kind::Unwritten: return finish(State::Damaged, header.reason);
     case Header::Kind::Unreadable: return finish(State::Unusable, header.reason);
     case Header::Kind::Empty: {
       // All a kill can leave before the first save is laid out: nothing was saved yet.

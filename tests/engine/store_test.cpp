@@ -361,6 +361,7 @@ TEST_F(StoreFileTest, ValuesSurviveReopen) {
 TEST_F(StoreFileTest, NewFileIsMarkedAsOursAndUsesWal) {
   auto store = Open();
   EXPECT_EQ(Rows(path_, "PRAGMA application_id"), std::vector<std::string>{std::to_string(kSaveApplicationId)});
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{std::to_string(kSaveFormat)});
   EXPECT_EQ(Rows(path_, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
   EXPECT_TRUE(store->Entries().empty());
 }
@@ -604,6 +605,185 @@ TEST_F(StoreFileTest, ADiskThatCannotBeWrittenNeverSetsAGoodSaveAside) {
     EXPECT_EQ(KeyValueStore::OpenFile(path_, later)->Entries(), saved);
     EXPECT_TRUE(Errors(later).empty());
   }
+}
+
+TEST_F(StoreFileTest, AFullDiskForRealLeavesTheSaveAsItWas) {
+  SaveLeftInTheWal(path_, {{"lamp", 1}, {"bag", "bulb"s}});
+  const auto before = Folder(dir_);
+  // No file may grow by a byte in the child, as on a disk with no room left.
+  const int status = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    Log log;
+    log.SetEcho(false);
+    auto store = KeyValueStore::OpenFile(path_, log);
+    const bool values = store->Entries() == StoreEntries{{"lamp", 1}, {"bag", "bulb"s}};
+    store->SetInt("lamp", 0);
+    store->EndFrame();
+    store.reset();
+    const std::vector<std::string> errors = Errors(log);
+    const bool oneMessage = errors.size() == 1 && errors[0].find("without saving") != std::string::npos;
+    return (values ? 0 : 1) | (oneMessage ? 0 : 2);
+  });
+  EXPECT_EQ(status, 0) << "1: the saved values were not read; 2: not the one message";
+  EXPECT_EQ(Folder(dir_), before);
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"lamp", 1}, {"bag", "bulb"s}}));
+  EXPECT_TRUE(Errors(log_).empty());
+}
+
+// What a kill leaves while a launch writes through a -journal: the very first
+// launch lays the file out that way, and turns it to WAL the same way.
+TEST_F(StoreFileTest, AChangeCutShortInTheJournalIsRolledBackNotSetAside) {
+  const auto cutShort = [](const fs::path& path, const std::string& sql) {
+    return InChild([&] {
+      sqlite3* db = nullptr;
+      sqlite3_open(path.c_str(), &db);
+      // A one-page cache makes SQLite write into the file before the commit.
+      sqlite3_exec(db, ("PRAGMA cache_size = 1; BEGIN IMMEDIATE; " + sql).c_str(), nullptr, nullptr, nullptr);
+      _exit(0);
+      return 0;
+    });
+  };
+  std::string rows;
+  for (int i = 0; i < 300; ++i) {
+    rows += "INSERT INTO kv VALUES('filler " + std::to_string(i) + "', '" + std::string(200, 'x') + "');";
+  }
+
+  // The first launch, killed while laying the file out.
+  ASSERT_EQ(cutShort(path_, "PRAGMA application_id = " + std::to_string(kSaveApplicationId) +
+                                "; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;" + rows),
+            0);
+  ASSERT_TRUE(fs::exists(path_.string() + "-journal"));
+  ASSERT_GT(fs::file_size(path_), 0U);
+  auto store = Open();
+  EXPECT_TRUE(store->Entries().empty());
+  store->SetInt("lamp", 1);
+  store.reset();
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"lamp", 1}}));
+
+  // A save in a rollback journal (as when WAL is not available), killed in a change.
+  Sql(path_, "PRAGMA journal_mode = DELETE");
+  ASSERT_EQ(cutShort(path_, rows), 0);
+  ASSERT_TRUE(fs::exists(path_.string() + "-journal"));
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"lamp", 1}}));
+
+  EXPECT_TRUE(Errors(log_).empty()) << Errors(log_)[0];
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(StoreFileTest, AnEmptyFileIsLaidOutInPlace) {
+  WriteBytes(path_, "");  // a first launch killed before it wrote a page
+  auto store = Open();
+  store->SetString("bag", "bulb");
+  store.reset();
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"bag", "bulb"s}}));
+  EXPECT_TRUE(Errors(log_).empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(StoreFileTest, DamageInTheWalIsReportedOnceAndKeptInACopy) {
+  // Each frame of the store is one frame of the -wal here: the kv table's one page.
+  constexpr std::size_t kFrame = 24 + 4096;
+  struct Case {
+    const char* name;
+    std::size_t frame;  // whose page gets a flipped byte (1-based)
+    StoreEntries kept;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"the first of three", 1, {}, true},
+      {"the second of three", 2, {{"a", 1}}, true},
+      // Just what a kill between the last frame's header and its page leaves.
+      {"the last", 3, {{"a", 1}, {"b", 2}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    fs::create_directories(folder);
+    path_ = folder / "save.db";
+    SaveLeftInTheWal(path_, {{"a", 1}, {"b", 2}, {"c", 3}});
+    const fs::path wal = path_.string() + "-wal";
+    ASSERT_EQ(fs::file_size(wal), 32 + 3 * kFrame);
+    std::string bytes = ReadBytes(wal);
+    bytes[32 + (c.frame - 1) * kFrame + 24 + 100] ^= 0x5A;
+    WriteBytes(wal, bytes);
+    const std::string db = ReadBytes(path_);
+
+    Log log;
+    log.SetEcho(false);
+    EXPECT_EQ(KeyValueStore::OpenFile(path_, log)->Entries(), c.kept);
+    const std::vector<std::string> errors = Errors(log);
+    if (!c.reported) {
+      EXPECT_TRUE(errors.empty());
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_NE(errors[0].find("frame " + std::to_string(c.frame) + " of its -wal is damaged"), std::string::npos)
+        << errors[0];
+    const std::string marker = "is kept at ";
+    const std::size_t at = errors[0].find(marker);
+    ASSERT_NE(at, std::string::npos) << errors[0];
+    const std::string copy = errors[0].substr(at + marker.size());
+    EXPECT_EQ(copy.rfind(path_.string() + ".damaged-", 0), 0U) << copy;
+    EXPECT_EQ(ReadBytes(copy + "-wal"), bytes);
+    EXPECT_EQ(ReadBytes(copy), db);
+
+    Log again;
+    again.SetEcho(false);
+    EXPECT_EQ(KeyValueStore::OpenFile(path_, again)->Entries(), c.kept);
+    EXPECT_TRUE(Errors(again).empty());
+  }
+}
+
+TEST_F(StoreFileTest, TheFormatIsKeptAndANewerOneIsLeftUntouched) {
+  auto store = Open();
+  store->SetInt("lamp", 1);
+  store.reset();
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{std::to_string(kSaveFormat)});
+
+  // A save from before the format was kept has the same layout.
+  Sql(path_, "PRAGMA user_version = 0");
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"lamp", 1}}));
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{std::to_string(kSaveFormat)});
+  EXPECT_TRUE(Errors(log_).empty());
+
+  Sql(path_, "PRAGMA user_version = " + std::to_string(kSaveFormat + 1) + "; INSERT INTO kv VALUES('new', 'x')");
+  const auto before = Folder(dir_);
+  store = Open();
+  EXPECT_TRUE(store->Entries().empty());
+  store->SetInt("lamp", 0);
+  store->EndFrame();
+  store.reset();
+  ASSERT_EQ(Errors(log_).size(), 1U);
+  EXPECT_NE(Errors(log_)[0].find("newer version"), std::string::npos) << Errors(log_)[0];
+  EXPECT_NE(Errors(log_)[0].find("without saving"), std::string::npos) << Errors(log_)[0];
+  EXPECT_EQ(Folder(dir_), before);
+  EXPECT_EQ(ReadBySecondConnection(path_), (StoreEntries{{"lamp", 1}, {"new", "x"s}}));
+}
+
+TEST_F(StoreFileTest, TheWalIsMergedIntoTheFileOnceTheGameRests) {
+  // What the file alone holds, without its -wal.
+  const auto fileAlone = [this] {
+    const fs::path copy = dir_ / "alone.db";
+    fs::copy_file(path_, copy, fs::copy_options::overwrite_existing);
+    StoreEntries entries = ReadBySecondConnection(copy);
+    fs::remove(copy);
+    return entries;
+  };
+  auto store = Open();
+  store->SetInt("lamp", 1);
+  store->EndFrame();
+  for (int frame = 0; frame < 30; ++frame) {
+    store->EndFrame();
+  }
+  EXPECT_TRUE(fileAlone().empty());
+  for (int frame = 0; frame < 30; ++frame) {
+    store->EndFrame();
+  }
+  EXPECT_EQ(fileAlone(), (StoreEntries{{"lamp", 1}}));
 }
 
 TEST_F(StoreFileTest, AsideNameNeverReusesATakenName) {
