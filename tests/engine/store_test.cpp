@@ -10,7 +10,6 @@
 #include <csignal>
 
 #include <climits>
-#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -557,23 +556,14 @@ TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithItsCompanionsAndAFreshStoreIsUs
 TEST_F(StoreFileTest, ADiskThatCannotBeWrittenNeverSetsAGoodSaveAside) {
   struct Case {
     const char* name;
+    RefusingDisk::Kind disk;
     bool merged;  // the last run quit (its -wal merged) rather than being killed
-    std::function<std::unique_ptr<KeyValueStore>(const fs::path&, Log&)> open;
-  };
-  const auto under = [](RefusingDisk::Kind kind) {
-    return [kind](const fs::path& path, Log& log) {
-      const RefusingDisk disk(kind);
-      auto store = KeyValueStore::OpenFile(path, log);
-      store->SetInt("lamp", 7);  // not saved, and no harm done
-      store->EndFrame();
-      return store;
-    };
   };
   const Case cases[] = {
-      {"a full disk", false, under(RefusingDisk::Kind::Full)},
-      {"a full disk, the -wal merged", true, under(RefusingDisk::Kind::Full)},
-      {"a read-only folder", false, under(RefusingDisk::Kind::ReadOnly)},
-      {"a read-only folder, the -wal merged", true, under(RefusingDisk::Kind::ReadOnly)},
+      {"a full disk", RefusingDisk::Kind::Full, false},
+      {"a full disk, the -wal merged", RefusingDisk::Kind::Full, true},
+      {"a read-only folder", RefusingDisk::Kind::ReadOnly, false},
+      {"a read-only folder, the -wal merged", RefusingDisk::Kind::ReadOnly, true},
   };
   const StoreEntries saved{{"lamp", 1}, {"bag", "bulb"s}};
   for (const Case& c : cases) {
@@ -592,9 +582,14 @@ TEST_F(StoreFileTest, ADiskThatCannotBeWrittenNeverSetsAGoodSaveAside) {
 
     Log log;
     log.SetEcho(false);
-    auto store = c.open(path_, log);
-    EXPECT_EQ(store->GetInt("lamp"), 7);
-    store.reset();
+    {
+      const RefusingDisk disk(c.disk);
+      auto store = KeyValueStore::OpenFile(path_, log);
+      EXPECT_EQ(store->Entries(), saved);
+      store->SetInt("lamp", 7);  // kept in memory only, and no harm done
+      store->EndFrame();
+      EXPECT_EQ(store->GetInt("lamp"), 7);
+    }
     ASSERT_EQ(Errors(log).size(), 1U);
     EXPECT_NE(Errors(log)[0].find("saved values but without saving"), std::string::npos) << Errors(log)[0];
     EXPECT_NE(Errors(log)[0].find("left as it is"), std::string::npos) << Errors(log)[0];
