@@ -38,39 +38,69 @@ def script_commands():
     return commands
 
 
+class Conversation:
+    """The game driven one command at a time through --script -."""
+
+    def __init__(self, folder):
+        self.p = subprocess.Popen([BIN, "--headless", "--store", os.path.join(folder, "save.db"), "--script", "-"],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                  bufsize=1, cwd=ROOT)
+
+    def send(self, line):
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def dump(self):
+        self.send("dump -")
+        return json.loads(self.p.stdout.readline())
+
+    def close(self):
+        self.p.communicate(timeout=60)
+
+
 def frame_stores(folder):
-    """The store at the end of every frame of the finishing script, each as canonical JSON."""
-    p = subprocess.Popen([BIN, "--headless", "--store", os.path.join(folder, "save.db"), "--script", "-"],
-                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                         bufsize=1, cwd=ROOT)
+    """The store at the end of every frame of the finishing script, each as canonical JSON.
 
-    def ask(line):
-        p.stdin.write(line + "\n")
-        p.stdin.flush()
-
-    def dump():
-        ask("dump -")
-        return json.loads(p.stdout.readline())
-
-    stores = {json.dumps({}, sort_keys=True)}  # killed before the first frame ends
+    A dump costs more than a frame, so a first run dumps every quarter second and at every tap, and a
+    second one, on a fresh store, dumps every frame of just the stretches in which the store changed."""
+    stretches = []  # each a list of one-frame commands
     for line in script_commands():
         command, _, rest = line.partition(" ")
         if command in ("wait", "frames"):
             # The driver's own rounding: one frame per 1/60 s.
             n = round(float(rest) * 60) if command == "wait" else round(float(rest))
-            steps = ["frames 1"] * n
+            stretches += [["frames 1"] * min(15, n - i) for i in range(0, n, 15)]
         elif command == "tap":
-            # A tap is a press in one frame and a release in the next, at the target's centre.
-            target = next(o for o in dump()["objects"] if o["path"] == rest)
-            left, bottom, right, top = target["worldRect"]
-            at = f"{(left + right) / 2} {(bottom + top) / 2}"
-            steps = [f"press {at}", f"release {at}"]
+            stretches.append([line])  # resolved to a press and a release in the first run
         else:
             raise AssertionError("the finishing script has a command this test does not know: " + line)
-        for step in steps:
-            ask(step)
-            stores.add(json.dumps(dump()["store"], sort_keys=True))
-    p.communicate(timeout=60)
+
+    stores = {json.dumps({}, sort_keys=True)}  # killed before the first frame ends
+    first = Conversation(os.path.join(folder, "first"))
+    before = first.dump()["store"]
+    changed = []
+    for stretch in stretches:
+        if stretch[0].startswith("tap "):
+            # A tap is a press in one frame and a release in the next, at the target's centre.
+            target = next(o for o in first.dump()["objects"] if o["path"] == stretch[0][4:])
+            left, bottom, right, top = target["worldRect"]
+            at = f"{(left + right) / 2} {(bottom + top) / 2}"
+            stretch[:] = [f"press {at}", f"release {at}"]
+        for step in stretch:
+            first.send(step)
+        after = first.dump()["store"]
+        stores.add(json.dumps(after, sort_keys=True))
+        changed.append(after != before)
+        before = after
+    first.close()
+
+    second = Conversation(os.path.join(folder, "second"))
+    for stretch, change in zip(stretches, changed):
+        for step in stretch:
+            second.send(step)
+            if change:
+                stores.add(json.dumps(second.dump()["store"], sort_keys=True))
+    second.close()
     return stores
 
 
@@ -163,7 +193,8 @@ class KillDuringPlay(unittest.TestCase):
                               env=env, capture_output=True, text=True, timeout=120, cwd=ROOT)
 
     def test_a_kill_at_any_change_leaves_a_whole_frame_that_plays_on_to_the_ending(self):
-        os.makedirs(os.path.join(self.tmp, "reference"))
+        for run in ("first", "second"):
+            os.makedirs(os.path.join(self.tmp, "reference", run))
         stores = frame_stores(os.path.join(self.tmp, "reference"))
 
         counted = os.path.join(self.tmp, "counted")
@@ -189,9 +220,10 @@ class KillDuringPlay(unittest.TestCase):
                 problems.append(f"the file holds the store of no whole frame: {content}")
             return problems + relaunch(folder, content)
 
+        moments = range(1, changes + 1)
         with ThreadPoolExecutor(max_workers=4) as pool:
-            results = list(pool.map(one, range(1, changes + 1)))
-        failures = [f"killed before change {n} of {changes}: {p}" for n, ps in enumerate(results, 1) for p in ps]
+            results = list(pool.map(one, moments))
+        failures = [f"killed before change {n} of {changes}: {p}" for n, ps in zip(moments, results) for p in ps]
         self.assertEqual(failures, [], "\n".join(failures[:10]))
 
 

@@ -684,11 +684,12 @@ TEST_F(StoreFileTest, DamageInTheWalIsReportedOnceAndKeptInACopy) {
   constexpr std::size_t kFrame = 24 + 4096;
   struct Case {
     const char* name;
-    std::size_t frame;  // whose page gets a flipped byte (1-based)
+    std::size_t frame;  // whose page gets a flipped byte (1-based; 0 for the -wal's header)
     StoreEntries kept;
     bool reported;
   };
   const Case cases[] = {
+      {"the header", 0, {}, true},
       {"the first of three", 1, {}, true},
       {"the second of three", 2, {{"a", 1}}, true},
       // Just what a kill between the last frame's header and its page leaves.
@@ -703,7 +704,7 @@ TEST_F(StoreFileTest, DamageInTheWalIsReportedOnceAndKeptInACopy) {
     const fs::path wal = path_.string() + "-wal";
     ASSERT_EQ(fs::file_size(wal), 32 + 3 * kFrame);
     std::string bytes = ReadBytes(wal);
-    bytes[32 + (c.frame - 1) * kFrame + 24 + 100] ^= 0x5A;
+    bytes[c.frame == 0 ? 17 : 32 + (c.frame - 1) * kFrame + 24 + 100] ^= 0x5A;
     WriteBytes(wal, bytes);
     const std::string db = ReadBytes(path_);
 
@@ -716,8 +717,9 @@ TEST_F(StoreFileTest, DamageInTheWalIsReportedOnceAndKeptInACopy) {
       continue;
     }
     ASSERT_EQ(errors.size(), 1U);
-    EXPECT_NE(errors[0].find("frame " + std::to_string(c.frame) + " of its -wal is damaged"), std::string::npos)
-        << errors[0];
+    const std::string damage = c.frame == 0 ? "the header of its -wal is damaged"
+                                            : "frame " + std::to_string(c.frame) + " of its -wal is damaged";
+    EXPECT_NE(errors[0].find(damage), std::string::npos) << errors[0];
     const std::string marker = "is kept at ";
     const std::size_t at = errors[0].find(marker);
     ASSERT_NE(at, std::string::npos) << errors[0];
