@@ -320,9 +320,11 @@ SaveFileContents ReadSaveFile(const fs::path& path) {
   }
 
   const WalCheck wal = CheckWalFile(WithSuffix(path, "-wal"));
-  contents.walDamage = wal.damage;
-  ReadOutcome read =
-      wal.readable ? ReadTables(path, false, contents) : ReadOutcome{ReadOutcome::Kind::Unusable, wal.damage};
+  ReadOutcome read{ReadOutcome::Kind::Unusable, wal.damage};
+  if (wal.readable) {
+    contents.walDamage = wal.damage;
+    read = ReadTables(path, false, contents);
+  }
   switch (read.kind) {
     case ReadOutcome::Kind::Read: return finish(State::Ours, {});
     case ReadOutcome::Kind::Damaged: return finish(State::Damaged, read.reason);
