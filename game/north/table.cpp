@@ -46,6 +46,10 @@ void NorthTableControl::Fields(FieldVisitor& v) {
   v("item", item);
 }
 
+bool NorthTableControl::CanReachState(int v) const {
+  return v == kLocked || v == kShut || v == kOpen;
+}
+
 void NorthTableControl::Start() {
   ChangeInfo();
 }
