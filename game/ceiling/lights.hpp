@@ -25,6 +25,8 @@ class TopLight final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Dark, or lit by the room's light.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
   void OnSelect(GameObject* bulb);
   void DrawLine();
@@ -49,6 +51,8 @@ class TopBulb final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Dead, dark or lit.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
 
   void OnClick();
   void ChangeInfo();

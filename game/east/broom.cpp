@@ -33,6 +33,10 @@ EnvItem* PartOn(const ObjRef& ref) {
 
 // --- the heap -----------------------------------------------------------------
 
+bool EastAsh::CanReachState(int v) const {
+  return StateIn(v, 0, kHeapGone);
+}
+
 void EastAsh::Excute() {
   if (state < 0 || state >= kHeapGone) {
     return;

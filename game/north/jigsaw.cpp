@@ -115,6 +115,10 @@ void NorthPaperComplete::Fields(FieldVisitor& v) {
   v("star", star);
 }
 
+bool NorthPaperComplete::CanReachState(int v) const {
+  return v == kNotComplete || v == kComplete;
+}
+
 void NorthPaperComplete::Start() {
   EnvItem::Start();
   // A quit while the completion played leaves the board complete and the

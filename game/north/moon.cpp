@@ -193,6 +193,10 @@ void NorthWindowBat::Fields(FieldVisitor& v) {
   v("batwing", batwing);
 }
 
+bool NorthWindowBat::CanReachState(int v) const {
+  return v == kBatWaiting || v == kBatGone;
+}
+
 void NorthWindowBat::Start() {
   if (state == kBatGone) {
     Remove();

@@ -121,6 +121,10 @@ void WestHand::Fields(FieldVisitor& v) {
   v("exchangeClock", exchangeClock);
 }
 
+bool WestHand::CanReachState(int v) const {
+  return v == kHidden || v == kWaiting || v == kHoldingTongue || v == kHoldingEye || v == kHoldingOctopus;
+}
+
 void WestHand::ChangeInfo() {
   switch (state) {
     case kHidden:

@@ -97,6 +97,10 @@ void WestSkull::Fields(FieldVisitor& v) {
   v("skullPotion", skullPotion);
 }
 
+bool WestSkull::CanReachState(int v) const {
+  return v == kSkullEmpty || StateIn(v, kSkullGem, kSkullTaken);
+}
+
 void WestSkull::Start() {
   // The gem and the potion pictures are never saved: a skull found with its
   // gem (or without it) at start shows the pour as finished.
