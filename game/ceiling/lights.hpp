@@ -51,8 +51,9 @@ class TopBulb final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
-  // Dead, dark or lit.
-  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
+  // Dark or lit; dead too only for a bulb dead now (while the save is read,
+  // that is the scene's bulb), since nothing kills a working one.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, state == 0 ? 0 : 1, 2); }
 
   void OnClick();
   void ChangeInfo();

@@ -14,14 +14,14 @@ namespace er {
 namespace {
 
 // One item of each puzzle class on the shipped walls, with every state a
-// saved game can bring back, and the in-between states that only a running
-// animation or timer ends (a save never holds one, and an item loaded in one
-// would wait for an end that never comes).
+// saved game can bring back, and the states between those that no save holds:
+// mostly in-between states that only a running animation or timer ends (an
+// item loaded in one would wait for an end that never comes).
 struct Case {
   const char* type;
   const char* path;  // below Canvas/room/content
   std::vector<int> reachable;
-  std::vector<int> inBetween;
+  std::vector<int> never;
 };
 
 const std::vector<Case>& Cases() {
@@ -61,18 +61,20 @@ const std::vector<Case>& Cases() {
       {"SouthMixItem", "south/wall/rabbiteye", {0, 1}, {}},
       {"SouthFire", "south/wall/fire", {0}, {}},
       {"TopLight", "top/light", {0, 1}, {}},
-      {"TopBulb", "top/light/bulb1", {0, 1, 2}, {}},
+      // Only the bulb the scene starts dead is ever dead.
+      {"TopBulb", "top/light/bulb1", {1, 2}, {0}},
+      {"TopBulb", "top/light/bulb2", {0, 1, 2}, {}},
       {"BallBall", "ball/crystalball", {0}, {}},
       {"BallSpell", "ball/sun", {0, 1}, {}},
   };
   return cases;
 }
 
-// Below the states, one past the last, the largest int, and the in-between ones.
+// Below the states, one past the last, the largest int, and those between that no save holds.
 std::vector<int> Unreachable(const Case& c) {
   std::vector<int> values = {-1, *std::max_element(c.reachable.begin(), c.reachable.end()) + 1,
                              std::numeric_limits<int>::max()};
-  values.insert(values.end(), c.inBetween.begin(), c.inBetween.end());
+  values.insert(values.end(), c.never.begin(), c.never.end());
   return values;
 }
 
@@ -113,19 +115,19 @@ class ReachableStatesTest : public ::testing::Test {
       // The scene's state always counts, so the table must hold it.
       ASSERT_NE(std::find(c.reachable.begin(), c.reachable.end(), item->state), c.reachable.end())
           << c.type << " starts in " << item->state;
-      scene[c.type] = {item->storeKey, item->state};
+      scene[c.path] = {item->storeKey, item->state};
     }
   }
 
-  // Launches on a store holding, for each class with one, the round-th of its
-  // values, and hands back which classes were given which value.
+  // Launches on a store holding, for each item with one, the round-th of its
+  // values, and hands back which items (by path) were given which value.
   std::map<std::string, int> Launch(test::TestWorld& t, std::size_t round, std::vector<int> (*valuesOf)(const Case&)) {
     std::map<std::string, int> written;
     for (const Case& c : Cases()) {
       const std::vector<int> values = valuesOf(c);
       if (round < values.size()) {
-        t.store.SetInt(scene[c.type].key, values[round]);
-        written[c.type] = values[round];
+        t.store.SetInt(scene[c.path].key, values[round]);
+        written[c.path] = values[round];
       }
     }
     EXPECT_TRUE(t.Load("mainScene")) << t.loadError;
@@ -147,12 +149,12 @@ TEST_F(ReachableStatesTest, EveryReachableSavedStateLoadsUnchanged) {
       break;
     }
     for (const Case& c : Cases()) {
-      if (!written.contains(c.type)) {
+      if (!written.contains(c.path)) {
         continue;
       }
-      const int v = written.at(c.type);
-      const std::string& key = scene[c.type].key;
-      SCOPED_TRACE(std::string(c.type) + " saved as " + std::to_string(v));
+      const int v = written.at(c.path);
+      const std::string& key = scene[c.path].key;
+      SCOPED_TRACE(std::string(c.type) + " at " + c.path + " saved as " + std::to_string(v));
       const EnvItem* item = ItemOf(t, c);
       ASSERT_NE(item, nullptr);
       EXPECT_EQ(item->state, v);
@@ -173,12 +175,12 @@ TEST_F(ReachableStatesTest, AnUnreachableSavedStateGivesWayToTheScenesStateAndTh
       break;
     }
     for (const Case& c : Cases()) {
-      if (!written.contains(c.type)) {
+      if (!written.contains(c.path)) {
         continue;
       }
-      const int v = written.at(c.type);
-      const SceneItem& fresh = scene[c.type];
-      SCOPED_TRACE(std::string(c.type) + " saved as " + std::to_string(v));
+      const int v = written.at(c.path);
+      const SceneItem& fresh = scene[c.path];
+      SCOPED_TRACE(std::string(c.type) + " at " + c.path + " saved as " + std::to_string(v));
       const EnvItem* item = ItemOf(t, c);
       ASSERT_NE(item, nullptr);
       EXPECT_EQ(item->state, fresh.state);
