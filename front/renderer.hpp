@@ -23,7 +23,10 @@ namespace er::front {
 // share it.
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log);
+  // `rasterFolder`: where rasterised pictures are kept between launches
+  // (under the player's data folder); empty: nowhere.
+  SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log,
+                const std::filesystem::path& rasterFolder = {});
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -31,6 +34,10 @@ class SceneRenderer {
   // `video` may be null (headless screenshots: nothing is decoded there).
   void Draw(const World& world, const FfmpegVideo* video);
   [[nodiscard]] const Letterbox& Box() const { return box_; }
+  // Seconds until a picture not drawn lately is let go, or negative.
+  [[nodiscard]] double NextTrimIn() const { return pictures_.NextTrimIn(); }
+  // Whether the last frame drew anything at all (a picture, a text, the video).
+  [[nodiscard]] bool DrewSomething() const { return drewSomething_; }
 
  private:
   struct Item {
@@ -41,9 +48,9 @@ class SceneRenderer {
     bool video;  // the player of the clip that is playing
   };
   void Collect(const GameObject& object, const PixelRect& clip);
-  [[nodiscard]] bool Covers(const Item& item, const PixelRect& canvas);
-  void DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip);
-  void DrawText(const GameObject& object, const PixelRect& rect);
+  [[nodiscard]] bool Hides(const Item& item);
+  bool DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip);
+  bool DrawText(const GameObject& object, const PixelRect& rect);
   bool DrawVideo(const PixelRect& rect);
   void SetClip(const PixelRect& clip);
 
@@ -57,6 +64,7 @@ class SceneRenderer {
   int videoWidth_ = 0;
   int videoHeight_ = 0;
   std::uint64_t videoSerial_ = 0;
+  bool drewSomething_ = false;
 };
 
 }  // namespace er::front
