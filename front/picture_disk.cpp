@@ -14,8 +14,9 @@ namespace {
 
 constexpr std::array<char, 8> kMagic = {'E', 'R', 'P', 'I', 'X', '0', '1', '\n'};
 constexpr std::uint32_t kPixelsKind = 1;
-constexpr std::uint32_t kOpaqueKind = 2;
+constexpr std::uint32_t kLookKind = 2;
 constexpr std::uint32_t kLargestSide = 1U << 14U;
+constexpr std::size_t kLookSize = 9;  // flags, pixel, format
 
 struct Header {
   std::array<char, 8> magic = kMagic;
@@ -66,8 +67,8 @@ std::filesystem::path PictureDiskCache::PixelsFile(std::uint64_t content, int wi
   return folder_ / (Hex(content) + "-" + std::to_string(width) + "x" + std::to_string(height) + ".pixels");
 }
 
-std::filesystem::path PictureDiskCache::OpaqueFile(std::uint64_t content) const {
-  return folder_ / (Hex(content) + ".opaque");
+std::filesystem::path PictureDiskCache::LookFile(std::uint64_t content) const {
+  return folder_ / (Hex(content) + ".look");
 }
 
 std::optional<std::vector<std::uint8_t>> PictureDiskCache::Read(const std::filesystem::path& file,
@@ -89,7 +90,7 @@ std::optional<std::vector<std::uint8_t>> PictureDiskCache::Read(const std::files
       h.kind != kind || h.width != width || h.height != height) {
     return damaged();
   }
-  const std::uint64_t expected = kind == kPixelsKind ? std::uint64_t{width} * height * 4U : 1U;
+  const std::uint64_t expected = kind == kPixelsKind ? std::uint64_t{width} * height * 4U : kLookSize;
   if (h.size != expected) {
     return damaged();
   }
@@ -173,21 +174,31 @@ void PictureDiskCache::Save(std::uint64_t content, int width, int height, std::u
         static_cast<std::uint32_t>(height), format, bytes);
 }
 
-std::optional<bool> PictureDiskCache::Opaque(std::uint64_t content) {
+std::optional<PictureDiskCache::Look> PictureDiskCache::LookOf(std::uint64_t content) {
   if (folder_.empty()) {
     return std::nullopt;
   }
-  auto bytes = Read(OpaqueFile(content), content, kOpaqueKind, 0, 0, nullptr);
-  if (!bytes || (*bytes)[0] > 1) {
+  auto bytes = Read(LookFile(content), content, kLookKind, 0, 0, nullptr);
+  if (!bytes || (*bytes)[0] > 3) {
     return std::nullopt;
   }
-  return (*bytes)[0] == 1;
+  Look look;
+  look.opaque = ((*bytes)[0] & 1U) != 0;
+  look.plain = ((*bytes)[0] & 2U) != 0;
+  std::memcpy(&look.pixel, bytes->data() + 1, 4);
+  std::memcpy(&look.format, bytes->data() + 5, 4);
+  return look;
 }
 
-void PictureDiskCache::SaveOpaque(std::uint64_t content, bool opaque) {
-  if (!folder_.empty()) {
-    Write(OpaqueFile(content), content, kOpaqueKind, 0, 0, 0, {static_cast<std::uint8_t>(opaque ? 1 : 0)});
+void PictureDiskCache::SaveLook(std::uint64_t content, const Look& look) {
+  if (folder_.empty()) {
+    return;
   }
+  std::vector<std::uint8_t> bytes(kLookSize);
+  bytes[0] = static_cast<std::uint8_t>((look.opaque ? 1U : 0U) | (look.plain ? 2U : 0U));
+  std::memcpy(bytes.data() + 1, &look.pixel, 4);
+  std::memcpy(bytes.data() + 5, &look.format, 4);
+  Write(LookFile(content), content, kLookKind, 0, 0, 0, bytes);
 }
 
 void PictureDiskCache::KeepUnderCap() {

@@ -12,8 +12,8 @@
 
 namespace er::front {
 
-// Each file holds one picture at one size (or only whether the picture, at its
-// own size, lets anything under it show), named by a hash of the SVG's content
+// Each file holds one picture at one size (or only how the picture looks at
+// its own size: whether anything under it shows, whether it is one colour), named by a hash of the SVG's content
 // and the size, so an edited picture never meets its old pixels. A file that
 // does not check out (cut short, of another format, its pixels not matching
 // their checksum) is removed and the picture rasterised anew. The folder is
@@ -31,6 +31,15 @@ class PictureDiskCache {
     std::vector<std::uint8_t> bytes;
   };
 
+  // How a picture looks at its own size (its viewBox).
+  struct Look {
+    bool opaque = false;  // no pixel of it is see-through
+    bool plain = false;   // every pixel is `pixel`, in the caller's `format`
+    std::uint32_t pixel = 0;
+    std::uint32_t format = 0;
+    bool operator==(const Look&) const = default;
+  };
+
   explicit PictureDiskCache(std::filesystem::path folder, std::uintmax_t cap = kDefaultCap)
       : folder_(std::move(folder)), cap_(cap) {}
 
@@ -39,14 +48,14 @@ class PictureDiskCache {
   std::optional<Pixels> Load(std::uint64_t content, int width, int height);
   // `pitch`: bytes from one row of `pixels` to the next.
   void Save(std::uint64_t content, int width, int height, std::uint32_t format, const void* pixels, int pitch);
-  std::optional<bool> Opaque(std::uint64_t content);
-  void SaveOpaque(std::uint64_t content, bool opaque);
+  std::optional<Look> LookOf(std::uint64_t content);
+  void SaveLook(std::uint64_t content, const Look& look);
 
   [[nodiscard]] const std::filesystem::path& Folder() const { return folder_; }
 
  private:
   [[nodiscard]] std::filesystem::path PixelsFile(std::uint64_t content, int width, int height) const;
-  [[nodiscard]] std::filesystem::path OpaqueFile(std::uint64_t content) const;
+  [[nodiscard]] std::filesystem::path LookFile(std::uint64_t content) const;
   std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file, std::uint64_t content,
                                                 std::uint32_t kind, std::uint32_t width, std::uint32_t height,
                                                 std::uint32_t* format);

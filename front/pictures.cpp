@@ -17,6 +17,8 @@ constexpr float kStepsPerDoubling = 4.0F;
 // Textures not drawn for this long are let go (the start screen, once the
 // player is in the room). Wall time, so that a game at rest lets go too.
 constexpr double kKeepSeconds = 4.0;
+// Pictures drawn this large (in pixels) are looked at at their own size first.
+constexpr int kLookedAtArea = 512 * 512;
 
 double Now() {
   return static_cast<double>(SDL_GetTicks64()) / 1000.0;
@@ -39,25 +41,28 @@ std::string CheckSvg(const std::string& text) {
   return {};
 }
 
-// True when no pixel lets anything under it show through.
-bool FullyOpaque(const SDL_Surface& surface) {
+// Whether any pixel lets what is under it show through, and whether all are one.
+PictureDiskCache::Look LookAt(const SDL_Surface& surface) {
   const SDL_PixelFormat& format = *surface.format;
-  if (format.BytesPerPixel != 4) {
-    return false;
+  PictureDiskCache::Look look;
+  if (format.BytesPerPixel != 4 || surface.w <= 0 || surface.h <= 0) {
+    return look;
   }
-  if (format.Amask == 0) {
-    return true;
-  }
-  for (int y = 0; y < surface.h; ++y) {
+  const Uint32 alpha = format.Amask;
+  const Uint32 first = *static_cast<const Uint32*>(surface.pixels);
+  look.opaque = true;
+  look.plain = true;
+  for (int y = 0; y < surface.h && (look.opaque || look.plain); ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
                                                       static_cast<std::ptrdiff_t>(y) * surface.pitch);
     for (int x = 0; x < surface.w; ++x) {
-      if ((row[x] & format.Amask) != format.Amask) {
-        return false;
-      }
+      look.opaque = look.opaque && (row[x] & alpha) == alpha;
+      look.plain = look.plain && row[x] == first;
     }
   }
-  return true;
+  look.pixel = first;
+  look.format = format.format;
+  return look;
 }
 
 // `width` and `height` 0: at the picture's own size.
@@ -134,6 +139,31 @@ SDL_Texture* PictureCache::Keep(const Key& key, SDL_Surface* surface, const std:
   return texture;
 }
 
+const PictureCache::Look* PictureCache::LookOf(const std::string& picture, const std::string& text,
+                                               std::uint64_t content, const Key& key, std::pair<int, int> drawn) {
+  if (auto it = looks_.find(picture); it != looks_.end()) {
+    return &it->second;
+  }
+  if (auto known = disk_.LookOf(content)) {
+    return &(looks_[picture] = *known);
+  }
+  // At its own size, a picture that fills its viewBox has no half-covered
+  // edge pixel, whatever size it is drawn at.
+  SDL_Surface* surface = RasteriseSvg(text, 0, 0);
+  if (surface == nullptr) {
+    Broken(picture, std::string("it cannot be read as SVG (") + IMG_GetError() + ")");
+    return nullptr;
+  }
+  const Look look = LookAt(*surface);
+  disk_.SaveLook(content, look);
+  if (!look.plain && drawn == std::make_pair(surface->w, surface->h) && !textures_.contains(key)) {
+    disk_.Save(content, surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch);
+    Keep(key, surface, picture);
+  }
+  SDL_FreeSurface(surface);
+  return &(looks_[picture] = look);
+}
+
 SDL_Texture* PictureCache::Get(const std::string& picture, float width, float height) {
   if (picture.empty() || width < 0.5F || height < 0.5F || broken_.contains(picture)) {
     return nullptr;
@@ -148,8 +178,26 @@ SDL_Texture* PictureCache::Get(const std::string& picture, float width, float he
   if (!text) {
     return nullptr;
   }
-  const auto [w, h] = PixelSize(width, height);
+  const auto drawn = PixelSize(width, height);
+  const auto [w, h] = drawn;
   const std::uint64_t content = PictureDiskCache::Hash(*text);
+  if (w * h >= kLookedAtArea || looks_.contains(picture)) {
+    const Look* look = LookOf(picture, *text, content, key, drawn);
+    if (look == nullptr) {
+      return nullptr;
+    }
+    if (look->plain) {
+      // One colour stretched over any size is that colour.
+      Uint32 pixel = look->pixel;
+      SDL_Surface* one = SDL_CreateRGBSurfaceWithFormatFrom(&pixel, 1, 1, 32, 4, look->format);
+      SDL_Texture* texture = one != nullptr ? Keep(key, one, picture) : nullptr;
+      SDL_FreeSurface(one);
+      return texture;
+    }
+    if (auto it = textures_.find(key); it != textures_.end()) {
+      return it->second.texture;
+    }
+  }
   if (auto kept = disk_.Load(content, w, h)) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(kept->bytes.data(), w, h, 32, w * 4, kept->format);
     if (surface != nullptr) {
@@ -170,8 +218,8 @@ SDL_Texture* PictureCache::Get(const std::string& picture, float width, float he
 }
 
 bool PictureCache::Opaque(const std::string& picture, float width, float height) {
-  if (auto it = opaque_.find(picture); it != opaque_.end()) {
-    return it->second;
+  if (auto it = looks_.find(picture); it != looks_.end()) {
+    return it->second.opaque;
   }
   if (picture.empty() || broken_.contains(picture)) {
     return false;
@@ -180,26 +228,9 @@ bool PictureCache::Opaque(const std::string& picture, float width, float height)
   if (!text) {
     return false;
   }
-  const std::uint64_t content = PictureDiskCache::Hash(*text);
-  if (auto known = disk_.Opaque(content)) {
-    return opaque_[picture] = *known;
-  }
-  // At its own size, a picture that fills its viewBox has no half-covered
-  // edge pixel, whatever size it is drawn at.
-  SDL_Surface* surface = RasteriseSvg(*text, 0, 0);
-  if (surface == nullptr) {
-    return Broken(picture, std::string("it cannot be read as SVG (") + IMG_GetError() + ")");
-  }
-  const bool opaque = FullyOpaque(*surface);
-  disk_.SaveOpaque(content, opaque);
-  opaque_[picture] = opaque;
-  const Key key = KeyFor(picture, width, height);
-  if (PixelSize(width, height) == std::make_pair(surface->w, surface->h) && !textures_.contains(key)) {
-    disk_.Save(content, surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch);
-    Keep(key, surface, picture);
-  }
-  SDL_FreeSurface(surface);
-  return opaque;
+  const Look* look =
+      LookOf(picture, *text, PictureDiskCache::Hash(*text), KeyFor(picture, width, height), PixelSize(width, height));
+  return look != nullptr && look->opaque;
 }
 
 void PictureCache::EndFrame() {

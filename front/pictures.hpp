@@ -19,7 +19,9 @@ namespace er::front {
 // SVG pictures as textures. A picture is rasterised when it is first drawn,
 // at the size it is drawn at, and kept; it is drawn anew only when its size on
 // screen changes by more than a step of about a fifth (a zoom, a resized
-// window). With a folder on disk, rasterised pixels are kept there too, so a
+// window). A large picture is first looked at at its own size: one that is a
+// single colour (an overlay, a backdrop) becomes a texture of one pixel. With
+// a folder on disk, rasterised pixels and looks are kept there too, so a
 // later launch reads them back instead. A picture that cannot be read is
 // reported once, naming the file, and then draws nothing.
 class PictureCache {
@@ -52,8 +54,14 @@ class PictureCache {
     std::uint64_t lastFrame = 0;
   };
   using Key = std::pair<std::string, int>;  // picture and size step
+  using Look = PictureDiskCache::Look;
   // The SVG's text, checked; empty (and reported once) when it is damaged.
   std::optional<std::string> Read(const std::string& picture);
+  // How the picture looks at its own size: remembered, kept on disk, or
+  // found by rasterising it at that size, which then also serves as the
+  // texture for `key` when the picture is drawn at that very size.
+  const Look* LookOf(const std::string& picture, const std::string& text, std::uint64_t content, const Key& key,
+                     std::pair<int, int> drawn);
   SDL_Texture* Keep(const Key& key, SDL_Surface* surface, const std::string& picture);
   bool Broken(const std::string& picture, const std::string& why);
   [[nodiscard]] std::pair<int, int> PixelSize(float width, float height) const;
@@ -66,7 +74,7 @@ class PictureCache {
   int maxSide_ = 4096;
   std::uint64_t frame_ = 0;
   std::map<Key, Entry> textures_;
-  std::map<std::string, bool, std::less<>> opaque_;  // by picture, once decided
+  std::map<std::string, Look, std::less<>> looks_;  // by picture, once known
   std::set<std::string, std::less<>> broken_;
 };
 

@@ -87,6 +87,13 @@ void SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
     drewSomething_ = DrawVideo(canvas) || drewSomething_;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (videoTexture_ != nullptr && (video_ == nullptr || !video_->Playing())) {
+    // The intro's frames are not needed once it is over.
+    SDL_DestroyTexture(videoTexture_);
+    videoTexture_ = nullptr;
+    videoWidth_ = 0;
+    videoHeight_ = 0;
+  }
   pictures_.EndFrame();
   texts_.EndFrame();
 }

@@ -340,6 +340,9 @@ int WindowRun::Run() {
   // Rasterised pictures are large and come and go; a fixed threshold keeps
   // each in memory of its own, handed back to the system when let go.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // The video decoder's threads would each keep an arena of their own long
+  // after the intro; a few shared ones do.
+  mallopt(M_ARENA_MAX, 2);
 #endif
   std::string error;
   Libraries libraries;
@@ -444,6 +447,7 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
   // anything is on screen.
   const bool markFirstContent = std::getenv("ENCHANTED_ROOM_MARK_FIRST_FRAME") != nullptr;
   bool contentShown = false;
+  bool videoPlayed = false;
   double lastReal = RealNow();
   double nextStep = kSteadyFrame;  // steady mode: the game time of the next frame
   bool wasBusy = true;
@@ -514,6 +518,13 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       }
     }
 
+#ifdef __GLIBC__
+    if (videoPlayed && !video.Playing()) {
+      // The decoder's threads are gone; what they held goes back to the system.
+      malloc_trim(0);
+    }
+#endif
+    videoPlayed = video.Playing();
     const bool busy = world.Busy() || release_.has_value() ||
                       (nextTap_ < taps_.size() && taps_[nextTap_].at <= world.Time() + kSteadyFrame);
     const double due = world.NextDue();
@@ -527,6 +538,9 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
         }
         if (options_.screenshot) {
           sooner(options_.after);
+        }
+        if (const double trim = scene.NextTrimIn(); trim >= 0.0) {
+          sooner(world.Time() + trim);
         }
         next = wake < 0.0 ? -1.0
                           : world.Time() +

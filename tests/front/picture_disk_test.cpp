@@ -94,12 +94,12 @@ TEST_F(PictureDiskTest, ADamagedFileIsNotServedAndIsRemovedSoThePictureIsRasteri
   for (const Damage& d : damages) {
     PictureDiskCache disk(folder);
     disk.Save(content, 4, 4, 1, pixels.data(), 16);
-    disk.SaveOpaque(content, true);
+    disk.SaveLook(content, {.opaque = true});
     for (const fs::path& f : Files()) {
       d.apply(f);
     }
     EXPECT_FALSE(disk.Load(content, 4, 4)) << d.name;
-    EXPECT_FALSE(disk.Opaque(content)) << d.name;
+    EXPECT_FALSE(disk.LookOf(content)) << d.name;
     EXPECT_TRUE(Files().empty()) << d.name;
     // Rebuilt, it serves again.
     disk.Save(content, 4, 4, 1, pixels.data(), 16);
@@ -108,16 +108,21 @@ TEST_F(PictureDiskTest, ADamagedFileIsNotServedAndIsRemovedSoThePictureIsRasteri
   }
 }
 
-TEST_F(PictureDiskTest, WhetherAPictureIsOpaqueIsKeptByItsContent) {
+TEST_F(PictureDiskTest, HowAPictureLooksIsKeptByItsContent) {
+  using Look = PictureDiskCache::Look;
   PictureDiskCache disk(folder);
-  const std::uint64_t solid = PictureDiskCache::Hash("<svg>solid</svg>");
+  const std::uint64_t white = PictureDiskCache::Hash("<svg>white</svg>");
+  const std::uint64_t wall = PictureDiskCache::Hash("<svg>wall</svg>");
   const std::uint64_t glass = PictureDiskCache::Hash("<svg>glass</svg>");
-  EXPECT_FALSE(disk.Opaque(solid));
-  disk.SaveOpaque(solid, true);
-  disk.SaveOpaque(glass, false);
+  EXPECT_FALSE(disk.LookOf(white));
+  const Look plain{.opaque = true, .plain = true, .pixel = 0xffffffffU, .format = 0x16762004U};
+  disk.SaveLook(white, plain);
+  disk.SaveLook(wall, {.opaque = true});
+  disk.SaveLook(glass, {.opaque = false});
   PictureDiskCache later(folder);
-  EXPECT_EQ(later.Opaque(solid), std::optional<bool>(true));
-  EXPECT_EQ(later.Opaque(glass), std::optional<bool>(false));
+  EXPECT_EQ(later.LookOf(white), plain);
+  EXPECT_EQ(later.LookOf(wall), Look{.opaque = true});
+  EXPECT_EQ(later.LookOf(glass), Look{});
 }
 
 TEST_F(PictureDiskTest, OverItsCapTheFilesUnusedLongestGoFirst) {
@@ -153,9 +158,9 @@ TEST_F(PictureDiskTest, WithNoFolderNothingIsKeptOrRead) {
   PictureDiskCache disk({});
   const auto pixels = Picture(2, 2, 4);
   disk.Save(1, 2, 2, 1, pixels.data(), 8);
-  disk.SaveOpaque(1, true);
+  disk.SaveLook(1, {.opaque = true});
   EXPECT_FALSE(disk.Load(1, 2, 2));
-  EXPECT_FALSE(disk.Opaque(1));
+  EXPECT_FALSE(disk.LookOf(1));
 }
 
 }  // namespace
