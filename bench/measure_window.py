@@ -30,6 +30,12 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
+def main_thread_ticks(pid):
+    with open(f"/proc/{pid}/task/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
 def rss_mb(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -104,8 +110,10 @@ class Bench:
         else:
             raise SystemExit(f"{command[0]} ended before showing a frame")
         seconds = time.perf_counter() - start
-        # Whatever it says later must not fill the pipe and stop it.
-        threading.Thread(target=p.stderr.read, daemon=True).start()
+        # Whatever it says later must not fill the pipe and stop it; it is kept for the caller.
+        p.said = []
+        p.reader = threading.Thread(target=lambda: p.said.extend(p.stderr), daemon=True)
+        p.reader.start()
         if keep:
             return seconds, p
         p.terminate()
@@ -131,11 +139,13 @@ class Bench:
             ratios.append(g / b)
         return statistics.median(ratios), statistics.median(games), statistics.median(bases)
 
-    def rest(self, process, seconds):
-        """CPU (% of one core) of a running process over `seconds`, and its resident memory then."""
-        t0, c0 = time.perf_counter(), cpu_ticks(process.pid)
+    def rest(self, process, seconds, main_thread=False):
+        """CPU (% of one core) of a running process (or of its main thread) over `seconds`, and its
+        resident memory then."""
+        ticks = main_thread_ticks if main_thread else cpu_ticks
+        t0, c0 = time.perf_counter(), ticks(process.pid)
         time.sleep(seconds)
-        t1, c1 = time.perf_counter(), cpu_ticks(process.pid)
+        t1, c1 = time.perf_counter(), ticks(process.pid)
         return 100.0 * (c1 - c0) / HZ / (t1 - t0), rss_mb(process.pid)
 
     def game_at_rest(self, renderer, returning):
@@ -152,10 +162,25 @@ class Bench:
             time.sleep(2.5)
         # The fade into the room, then long enough for the start screen's pictures to be let go.
         time.sleep(3.0 + 5.0)
-        cpu, rss = self.rest(p, self.args.rest)
+        cpu, rss = self.rest(p, self.args.rest / 2)
+        main, _ = self.rest(p, self.args.rest / 2, main_thread=True)
         p.terminate()
         p.wait()
-        return cpu, rss, intro
+        return cpu, rss, intro, main
+
+    def intro_presents(self, renderer):
+        """Frames presented a second while the intro plays (the whole of a 5 s first launch)."""
+        data, store = self.player("intro", False, renderer)
+        _, p = self.launch(self.game_command(store), renderer, data, keep=True)
+        time.sleep(5.0)
+        p.terminate()
+        p.wait()
+        p.reader.join(5)
+        for line in p.said:
+            if line.startswith("presented "):
+                words = line.split()
+                return int(words[1]) / float(words[4])
+        return float("nan")
 
     def baseline_at_rest(self, renderer, animate=False):
         data = os.path.join(self.work, "baseline")
@@ -199,16 +224,19 @@ def main():
             anim_cpu = statistics.median(c for c, _ in anim)
             for returning in (True, False):
                 runs = [bench.game_at_rest(renderer, returning) for _ in range(args.repeats)]
-                cpu = statistics.median(c for c, _, _ in runs)
-                rss = statistics.median(r for _, r, _ in runs)
+                cpu = statistics.median(r[0] for r in runs)
+                rss = statistics.median(r[1] for r in runs)
+                main = statistics.median(r[3] for r in runs)
                 kind = "returning" if returning else "first    "
                 print(f"  {renderer:8} {kind}  memory {rss - base_rss:+6.1f} MB ({rss:.1f} against {base_rss:.1f})   "
-                      f"CPU {cpu - base_cpu:+5.2f} % of a core ({cpu:.2f} against {base_cpu:.2f})", flush=True)
+                      f"CPU {cpu - base_cpu:+5.2f} % of a core ({cpu:.2f} against {base_cpu:.2f}; the game's main "
+                      f"thread {main:.2f})", flush=True)
                 if not returning:
-                    intro = statistics.median(i for _, _, i in runs)
+                    intro = statistics.median(r[2] for r in runs)
+                    rate = statistics.median(bench.intro_presents(renderer) for _ in range(args.repeats))
                     print(f"  {renderer:8} intro      CPU {intro - anim_cpu:+5.1f} % of a core ({intro:.1f} against "
-                          f"{anim_cpu:.1f} for the baseline presenting every frame), {intro / max(anim_cpu, 0.1):.2f}x",
-                          flush=True)
+                          f"{anim_cpu:.1f} for the baseline presenting every frame), {intro / max(anim_cpu, 0.1):.2f}x; "
+                          f"{rate:.0f} presents a second", flush=True)
     finally:
         bench.close()
 

@@ -17,10 +17,11 @@ namespace er::front {
 // Draws a world's current frame into an SDL renderer: the canvas fitted to
 // the output with black bars, every active object in tree order (a parent
 // before its children, later siblings on top) with its picture tinted by its
-// colour, its text, and the playing video where its player lies. What lies
-// under an opaque picture covering the whole canvas (the intro, the start
-// screen) is neither rasterised nor drawn. The window and the screenshots
-// share it.
+// colour, its text, and the playing video where its player lies. Each frame
+// is planned before anything is rasterised: what lies under an opaque
+// picture covering the whole canvas (the start screen) or under the playing
+// video covering it (the intro) is neither rasterised nor drawn. The window
+// and the screenshots share it.
 class SceneRenderer {
  public:
   // `rasterFolder`: where rasterised pictures are kept between launches

@@ -341,8 +341,8 @@ int WindowRun::Run() {
   // each in memory of its own, handed back to the system when let go.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // The video decoder's threads would each keep an arena of their own long
-  // after the intro; a few shared ones do.
-  mallopt(M_ARENA_MAX, 2);
+  // after the intro; all share one instead.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   std::string error;
   Libraries libraries;
@@ -448,6 +448,7 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
   const bool markFirstContent = std::getenv("ENCHANTED_ROOM_MARK_FIRST_FRAME") != nullptr;
   bool contentShown = false;
   bool videoPlayed = false;
+  std::uint64_t presents = 0;
   double lastReal = RealNow();
   double nextStep = kSteadyFrame;  // steady mode: the game time of the next frame
   bool wasBusy = true;
@@ -505,6 +506,7 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
     }
     if (shown_) {
       SDL_RenderPresent(renderer_);
+      ++presents;
     }
     const double presented = RealNow();
     if (first) {
@@ -569,6 +571,9 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       WaitUntil(wake, true, world, audio);
     }
     wasBusy = busy;
+  }
+  if (markFirstContent) {
+    std::cerr << "presented " << presents << " frames in " << RealNow() << " s" << std::endl;
   }
   return kExitOk;
 }
