@@ -66,11 +66,8 @@ void BM_FrameAtRestOnWall(benchmark::State& state) {
     const char* wall;
     std::vector<const char*> arrows;
   };
-  static const std::vector<Walk> walks = {{"east", {"right"}},
-                                          {"north", {}},
-                                          {"west", {"left"}},
-                                          {"south", {"right", "right"}},
-                                          {"top", {"up"}}};
+  static const std::vector<Walk> walks = {
+      {"east", {"right"}}, {"north", {}}, {"west", {"left"}}, {"south", {"right", "right"}}, {"top", {"up"}}};
   const Walk& walk = walks[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(walk.wall);
   test::TestWorld t;
@@ -127,7 +124,11 @@ void BM_SetUpAnimations(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_SetUpAnimations)->RangeMultiplier(3)->Range(1000, 81000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetUpAnimations)
+    ->RangeMultiplier(3)
+    ->Range(1000, 81000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadMainScene(benchmark::State& state) {
   for (auto _ : state) {

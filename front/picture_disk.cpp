@@ -1,12 +1,13 @@
 #include "front/picture_disk.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace er::front {
 
@@ -86,8 +87,8 @@ std::optional<std::vector<std::uint8_t>> PictureDiskCache::Read(const std::files
     return std::nullopt;
   };
   Header h;
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != kMagic || h.content != content ||
-      h.kind != kind || h.width != width || h.height != height) {
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != kMagic || h.content != content || h.kind != kind ||
+      h.width != width || h.height != height) {
     return damaged();
   }
   const std::uint64_t expected = kind == kPixelsKind ? std::uint64_t{width} * height * 4U : kLookSize;

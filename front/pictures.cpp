@@ -104,7 +104,8 @@ PictureCache::Key PictureCache::KeyFor(const std::string& picture, float width, 
 // The drawn size in whole pixels, within what the renderer can hold.
 std::pair<int, int> PictureCache::PixelSize(float width, float height) const {
   const float k = std::min(1.0F, static_cast<float>(maxSide_) / std::max(width, height));
-  return {std::max(1, static_cast<int>(std::lround(width * k))), std::max(1, static_cast<int>(std::lround(height * k)))};
+  return {std::max(1, static_cast<int>(std::lround(width * k))),
+          std::max(1, static_cast<int>(std::lround(height * k)))};
 }
 
 bool PictureCache::Broken(const std::string& picture, const std::string& why) {

@@ -50,7 +50,7 @@ class PictureCache {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
-    double lastUsed = 0.0;      // wall time, in seconds
+    double lastUsed = 0.0;  // wall time, in seconds
     std::uint64_t lastFrame = 0;
   };
   using Key = std::pair<std::string, int>;  // picture and size step

@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
   }
   SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer* renderer =
-      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+  SDL_Renderer* renderer = window != nullptr
+                               ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+                               : nullptr;
   if (renderer == nullptr && window != nullptr) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -83,8 +84,8 @@ int main(int argc, char** argv) {
     int h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     const float scale = std::min(static_cast<float>(w) / 2340.0F, static_cast<float>(h) / 1080.0F);
-    const SDL_FRect to{(static_cast<float>(w) - 2340.0F * scale) / 2.0F, (static_cast<float>(h) - 1080.0F * scale) / 2.0F,
-                       2340.0F * scale, 1080.0F * scale};
+    const SDL_FRect to{(static_cast<float>(w) - 2340.0F * scale) / 2.0F,
+                       (static_cast<float>(h) - 1080.0F * scale) / 2.0F, 2340.0F * scale, 1080.0F * scale};
     SDL_RenderCopyF(renderer, texture, nullptr, &to);
     SDL_RenderPresent(renderer);
     if (first && mark) {

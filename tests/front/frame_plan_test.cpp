@@ -48,8 +48,8 @@ TEST(FramePlanTest, NothingUnderAnOpaqueFullScreenPictureIsLookedAtOrDrawn) {
   using Asked = std::vector<std::string>;
   // The start screen over the room: the wall, the bag's panel and its slots
   // are neither rasterised nor drawn; the enter button over it is.
-  const Plan start = PlanOf(
-      {FullScreen("wall", true), Small("panel"), Small("slot"), FullScreen("start", true), Small("enter")});
+  const Plan start =
+      PlanOf({FullScreen("wall", true), Small("panel"), Small("slot"), FullScreen("start", true), Small("enter")});
   EXPECT_EQ(start.firstDrawn, "start");
   EXPECT_EQ(start.asked, Asked{"start"});
 

@@ -59,9 +59,8 @@ TEST(PresentPacerTest, NoRendererPresentsMoreOftenThanTheDisplayRefreshes) {
   };
   for (const Case& c : cases) {
     PresentPacer pacer(kRefresh, c.vsyncClaimed, c.renderer);
-    const int presents = PresentsInOneSecond(pacer, 0.0005, [&c](double now) {
-      return c.presentWaits ? UntilNextRefresh(now) : 0.0;
-    });
+    const int presents =
+        PresentsInOneSecond(pacer, 0.0005, [&c](double now) { return c.presentWaits ? UntilNextRefresh(now) : 0.0; });
     EXPECT_LE(presents, c.most) << c.name;
     // Paced, it still keeps up with the display.
     EXPECT_GE(presents, 58) << c.name;

@@ -127,7 +127,7 @@ TEST_F(PictureDiskTest, HowAPictureLooksIsKeptByItsContent) {
 
 TEST_F(PictureDiskTest, OverItsCapTheFilesUnusedLongestGoFirst) {
   // Each 8 x 8 picture takes 256 bytes of pixels and a header: three fit.
-  PictureDiskCache disk(folder, 3 * 320);
+  PictureDiskCache disk(folder, std::uintmax_t{3} * 320);
   const auto pixels = Picture(8, 8, 3);
   const auto now = fs::file_time_type::clock::now();
   for (int i = 0; i < 3; ++i) {
