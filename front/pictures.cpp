@@ -182,7 +182,10 @@ SDL_Texture* PictureCache::Get(const std::string& picture, float width, float he
   const auto drawn = PixelSize(width, height);
   const auto [w, h] = drawn;
   const std::uint64_t content = PictureDiskCache::Hash(*text);
-  if (w * h >= kLookedAtArea || looks_.contains(picture)) {
+  // Looking costs a rasterising at the picture's own size; with a folder on
+  // disk that happens once per picture ever, without one (screenshots) it is
+  // left to the pictures that cover the canvas.
+  if ((w * h >= kLookedAtArea && !disk_.Folder().empty()) || looks_.contains(picture)) {
     const Look* look = LookOf(picture, *text, content, key, drawn);
     if (look == nullptr) {
       return nullptr;

@@ -19,11 +19,11 @@ namespace er::front {
 // SVG pictures as textures. A picture is rasterised when it is first drawn,
 // at the size it is drawn at, and kept; it is drawn anew only when its size on
 // screen changes by more than a step of about a fifth (a zoom, a resized
-// window). A large picture is first looked at at its own size: one that is a
-// single colour (an overlay, a backdrop) becomes a texture of one pixel. With
-// a folder on disk, rasterised pixels and looks are kept there too, so a
-// later launch reads them back instead. A picture that cannot be read is
-// reported once, naming the file, and then draws nothing.
+// window). With a folder on disk, rasterised pixels are kept there too, so a
+// later launch reads them back instead, and a large picture is first looked
+// at at its own size (once per picture ever): one that is a single colour (an
+// overlay, a backdrop) becomes a texture of one pixel. A picture that cannot
+// be read is reported once, naming the file, and then draws nothing.
 class PictureCache {
  public:
   // `disk`: where rasterised pictures are kept between launches; empty: nowhere.
