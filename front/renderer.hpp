@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -35,8 +36,12 @@ class SceneRenderer {
   // `video` may be null (headless screenshots: nothing is decoded there).
   void Draw(const World& world, const FfmpegVideo* video);
   [[nodiscard]] const Letterbox& Box() const { return box_; }
-  // Seconds until a picture not drawn lately is let go, or negative.
-  [[nodiscard]] double NextTrimIn() const { return pictures_.NextTrimIn(); }
+  // Seconds until a picture or a label not drawn lately is let go, or negative.
+  [[nodiscard]] double NextTrimIn() const {
+    const double pictures = pictures_.NextTrimIn();
+    const double texts = texts_.NextTrimIn();
+    return pictures < 0.0 ? texts : texts < 0.0 ? pictures : std::min(pictures, texts);
+  }
   // Whether the last frame drew anything at all (a picture, a text, the video).
   [[nodiscard]] bool DrewSomething() const { return drewSomething_; }
 
