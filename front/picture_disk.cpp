@@ -211,15 +211,16 @@ void PictureDiskCache::KeepUnderCap() {
   std::vector<File> files;
   std::uintmax_t total = 0;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+  // Stepped with error codes: a file going away meanwhile throws nothing.
+  for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
     std::error_code e;
-    if (!entry.is_regular_file(e)) {
+    if (!it->is_regular_file(e)) {
       continue;
     }
-    const std::uintmax_t size = entry.file_size(e);
-    const auto used = entry.last_write_time(e);
+    const std::uintmax_t size = it->file_size(e);
+    const auto used = it->last_write_time(e);
     if (!e) {
-      files.push_back({entry.path(), size, used});
+      files.push_back({it->path(), size, used});
       total += size;
     }
   }
