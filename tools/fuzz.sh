@@ -44,11 +44,15 @@ run() {
   rm -rf "$work/seeds"
   mkdir -p "$work/corpus" "$work/seeds"
   "$prepare" "$work/seeds"
+  local dict=()
+  if [ -f "tests/fuzz/$name.dict" ]; then
+    dict=(-dict="tests/fuzz/$name.dict")
+  fi
   echo "== fuzzing $name for ${seconds}s"
   # The corpus grows across runs in the build folder; the seeds are read only.
   if ASAN_OPTIONS="detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
      UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-     "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+     "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 "${dict[@]}" \
        -artifact_prefix="$work/" "$work/corpus" "$work/seeds" >"$work/log.txt" 2>&1; then
     grep -E '^(Done|stat::number_of_executed_units)' "$work/log.txt" || true
   else
