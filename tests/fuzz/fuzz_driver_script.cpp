@@ -66,7 +66,8 @@ std::string Bounded(std::string_view input) {
   std::string line;
   while (std::getline(lines, line)) {
     const auto start = line.find_first_not_of(" \t\r\n");
-    const std::string_view head = start == std::string::npos ? std::string_view() : std::string_view(line).substr(start);
+    const std::string_view head =
+        start == std::string::npos ? std::string_view() : std::string_view(line).substr(start);
     if (head.starts_with("dump") || head.starts_with("screenshot")) {
       const auto end = line.find_last_not_of(" \t\r\n");
       if (std::string_view(line).substr(start, end - start + 1) != "dump -") {
