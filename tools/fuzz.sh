@@ -41,7 +41,8 @@ run() {
     echo "fuzz.sh: $bin is missing: build the clang preset first (cmake --preset clang && cmake --build --preset clang)" >&2
     exit 2
   fi
-  rm -rf "$work/seeds"
+  # What an earlier run left is gone: a failure lists only its own input.
+  rm -rf "$work/seeds" "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*
   mkdir -p "$work/corpus" "$work/seeds"
   "$prepare" "$work/seeds"
   local dict=()
@@ -59,7 +60,7 @@ run() {
     status=1
     tail -n 60 "$work/log.txt"
     echo "fuzz.sh: $name failed; the input is one of:" >&2
-    ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* 2>/dev/null >&2 || true
+    ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* 2>/dev/null | sed 's/^/  /' >&2 || true
     echo "replay it with: $bin FILE" >&2
   fi
 }

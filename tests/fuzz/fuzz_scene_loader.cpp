@@ -1,7 +1,9 @@
-// libFuzzer: the input is a scene file. It is loaded as the scene "fuzz" from a
-// scenes folder that also holds every shipped scene file (so includes reach the
-// real walls) beside the real pictures and sounds; a scene that loads then runs
-// for two seconds of game time. Refusing a broken file is fine, crashing is not.
+// libFuzzer: the input is a scene file. It is loaded from a scenes folder that
+// also holds every shipped scene file (so includes reach the real walls),
+// beside the real pictures and sounds; a scene that loads then runs for two
+// seconds of game time. Refusing a broken file is fine, crashing is not.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,40 +19,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path& FuzzRoot() {
-  static fs::path root;
-  return root;
+// In the build folder, shared by parallel fuzzing processes: each writes its
+// input under a scene name of its own, so a crash leaves one small file behind.
+const fs::path kRoot = ER_FUZZ_WORK;
+
+std::string& SceneName() {
+  static std::string name = "fuzz-" + std::to_string(getpid());
+  return name;
 }
 
-void RemoveFuzzRoot() {
+void RemoveInput() {
   std::error_code ec;
-  fs::remove_all(FuzzRoot(), ec);
+  fs::remove(kRoot / "scenes" / (SceneName() + ".json"), ec);
 }
 
-// A private assets folder: links to the shipped files, and the input as scenes/fuzz.json.
-bool MakeFuzzRoot() {
+// Links to the shipped files; a link another process made first is as good.
+bool MakeRoot() {
   const fs::path source = fs::path(ER_SOURCE_DIR) / "assets";
-  std::string pattern = (fs::temp_directory_path() / "er-fuzz-scene-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    return false;
-  }
-  FuzzRoot() = pattern;
-  std::atexit(RemoveFuzzRoot);
   std::error_code ec;
-  fs::create_directory(FuzzRoot() / "scenes", ec);
+  fs::create_directories(kRoot / "scenes", ec);
+  auto link = [](const fs::path& to, const fs::path& at, bool folder) {
+    std::error_code linkError;
+    if (fs::is_symlink(at, linkError)) {
+      return true;
+    }
+    folder ? fs::create_directory_symlink(to, at, linkError) : fs::create_symlink(to, at, linkError);
+    return !linkError || linkError == std::errc::file_exists;
+  };
+  bool ok = !ec;
   for (const char* folder : {"pictures", "sounds", "video"}) {
-    fs::create_directory_symlink(source / folder, FuzzRoot() / folder, ec);
+    ok = link(source / folder, kRoot / folder, true) && ok;
   }
   for (const auto& entry : fs::directory_iterator(source / "scenes", ec)) {
-    fs::create_symlink(entry.path(), FuzzRoot() / "scenes" / entry.path().filename(), ec);
+    ok = link(entry.path(), kRoot / "scenes" / entry.path().filename(), false) && ok;
   }
-  return !ec;
+  std::atexit(RemoveInput);
+  return ok && !ec;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!MakeFuzzRoot()) {
+  if (!MakeRoot()) {
     std::fprintf(stderr, "fuzz_scene_loader: cannot make its assets folder\n");
     std::abort();
   }
@@ -59,14 +69,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   {
-    std::ofstream out(FuzzRoot() / "scenes" / "fuzz.json", std::ios::binary | std::ios::trunc);
+    std::ofstream out(kRoot / "scenes" / (SceneName() + ".json"), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) {
-      std::abort();  // a full /tmp would make every later run meaningless
+      std::abort();  // a full disk would make every later run meaningless
     }
   }
-  er::test::TestWorld t(er::Assets{FuzzRoot()});
-  if (t.Load("fuzz")) {
+  er::test::TestWorld t(er::Assets{kRoot});
+  if (t.Load(SceneName())) {
     t.Frames(120);
   }
   return 0;
