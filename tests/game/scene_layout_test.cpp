@@ -2,6 +2,7 @@
 // shows leave every object that can be tapped uncovered.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 std::string Describe(const Rect& r) {
-  return "[" + std::to_string(r.left) + ", " + std::to_string(r.bottom) + ", " + std::to_string(r.right) + ", " +
-         std::to_string(r.top) + "]";
+  std::ostringstream out;
+  out << "[" << r.left << ", " << r.bottom << ", " << r.right << ", " << r.top << "]";
+  return out.str();
 }
 
 TEST(SceneLayout, NoArrowCoversAnObjectThatCanBeTapped) {
