@@ -11,10 +11,18 @@ namespace er::front {
 
 namespace {
 
-// Sizes come in steps of 2^(1/4): a texture is at most 19% larger than drawn.
+// Sizes come in steps of 2^(1/4): a picture drawn within a fifth of the size
+// it was rasterised at is not rasterised again.
 constexpr float kStepsPerDoubling = 4.0F;
-// Textures not drawn for this many frames are let go (about ten seconds of motion).
-constexpr std::uint64_t kKeepFrames = 600;
+// Textures not drawn for this long are let go (the start screen, once the
+// player is in the room). Wall time, so that a game at rest lets go too.
+constexpr double kKeepSeconds = 4.0;
+// Pictures drawn this large (in pixels) are looked at at their own size first.
+constexpr int kLookedAtArea = 512 * 512;
+
+double Now() {
+  return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
 
 int SizeStep(float side) {
   return static_cast<int>(std::ceil(kStepsPerDoubling * std::log2(std::max(side, 1.0F))));
@@ -33,31 +41,45 @@ std::string CheckSvg(const std::string& text) {
   return {};
 }
 
-// True when no pixel lets anything under it show through.
-bool FullyOpaque(const SDL_Surface& surface) {
+// Whether any pixel lets what is under it show through, and whether all are one.
+PictureDiskCache::Look LookAt(const SDL_Surface& surface) {
   const SDL_PixelFormat& format = *surface.format;
-  if (format.BytesPerPixel != 4) {
-    return false;
+  PictureDiskCache::Look look;
+  if (format.BytesPerPixel != 4 || surface.w <= 0 || surface.h <= 0) {
+    return look;
   }
-  if (format.Amask == 0) {
-    return true;
-  }
-  for (int y = 0; y < surface.h; ++y) {
+  const Uint32 alpha = format.Amask;
+  const Uint32 first = *static_cast<const Uint32*>(surface.pixels);
+  look.opaque = true;
+  look.plain = true;
+  for (int y = 0; y < surface.h && (look.opaque || look.plain); ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
                                                       static_cast<std::ptrdiff_t>(y) * surface.pitch);
     for (int x = 0; x < surface.w; ++x) {
-      if ((row[x] & format.Amask) != format.Amask) {
-        return false;
-      }
+      look.opaque = look.opaque && (row[x] & alpha) == alpha;
+      look.plain = look.plain && row[x] == first;
     }
   }
-  return true;
+  look.pixel = first;
+  look.format = format.format;
+  return look;
+}
+
+// `width` and `height` 0: at the picture's own size.
+SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
+  SDL_RWops* source = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  if (source == nullptr) {
+    return nullptr;
+  }
+  SDL_Surface* surface = width > 0 ? IMG_LoadSizedSVG_RW(source, width, height) : IMG_LoadSVG_RW(source);
+  SDL_RWclose(source);
+  return surface;
 }
 
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer, Assets assets, Log& log)
-    : renderer_(renderer), assets_(std::move(assets)), log_(log) {
+PictureCache::PictureCache(SDL_Renderer* renderer, Assets assets, Log& log, const std::filesystem::path& disk)
+    : renderer_(renderer), assets_(std::move(assets)), log_(log), disk_(disk) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) {
@@ -75,81 +97,168 @@ PictureCache::~PictureCache() {
   }
 }
 
-PictureCache::Entry* PictureCache::Find(const std::string& picture, float width, float height) {
-  if (picture.empty() || width < 0.5F || height < 0.5F || broken_.contains(picture)) {
+PictureCache::Key PictureCache::KeyFor(const std::string& picture, float width, float height) {
+  return {picture, SizeStep(std::max(width, height))};
+}
+
+// The drawn size in whole pixels, within what the renderer can hold.
+std::pair<int, int> PictureCache::PixelSize(float width, float height) const {
+  const float k = std::min(1.0F, static_cast<float>(maxSide_) / std::max(width, height));
+  return {std::max(1, static_cast<int>(std::lround(width * k))),
+          std::max(1, static_cast<int>(std::lround(height * k)))};
+}
+
+bool PictureCache::Broken(const std::string& picture, const std::string& why) {
+  broken_.insert(picture);
+  log_.Error("picture " + assets_.Picture(picture).string() + " cannot be drawn: " + why);
+  return false;
+}
+
+std::optional<std::string> PictureCache::Read(const std::string& picture) {
+  std::ifstream in(assets_.Picture(picture), std::ios::binary);
+  if (!in) {
+    Broken(picture, "the file cannot be read");
+    return std::nullopt;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (const std::string why = CheckSvg(text); !why.empty()) {
+    Broken(picture, why);
+    return std::nullopt;
+  }
+  return text;
+}
+
+SDL_Texture* PictureCache::Keep(const Key& key, SDL_Surface* surface, const std::string& picture) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (texture == nullptr) {
+    Broken(picture, std::string("no texture could be made for it (") + SDL_GetError() + ")");
     return nullptr;
   }
-  const float longest = std::max(width, height);
-  const int step = SizeStep(longest);
-  const auto key = std::make_pair(picture, step);
-  if (auto it = textures_.find(key); it != textures_.end()) {
-    it->second.lastUsed = frame_;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  textures_[key] = {texture, Now(), frame_};
+  return texture;
+}
+
+const PictureCache::Look* PictureCache::LookOf(const std::string& picture, const std::string& text,
+                                               std::uint64_t content, const Key& key, std::pair<int, int> drawn) {
+  if (auto it = looks_.find(picture); it != looks_.end()) {
     return &it->second;
   }
-  const float side = std::min(std::exp2(static_cast<float>(step) / kStepsPerDoubling), static_cast<float>(maxSide_));
-  const float k = side / longest;
-  Entry made;
-  if (!Rasterise(picture, std::max(1, static_cast<int>(std::ceil(width * k))),
-                 std::max(1, static_cast<int>(std::ceil(height * k))), made)) {
+  if (auto known = disk_.LookOf(content)) {
+    return &(looks_[picture] = *known);
+  }
+  // At its own size, a picture that fills its viewBox has no half-covered
+  // edge pixel, whatever size it is drawn at.
+  SDL_Surface* surface = RasteriseSvg(text, 0, 0);
+  if (surface == nullptr) {
+    Broken(picture, std::string("it cannot be read as SVG (") + IMG_GetError() + ")");
     return nullptr;
   }
-  made.lastUsed = frame_;
-  return &(textures_[key] = made);
+  const Look look = LookAt(*surface);
+  disk_.SaveLook(content, look);
+  if (!look.plain && drawn == std::make_pair(surface->w, surface->h) && !textures_.contains(key)) {
+    disk_.Save(content, surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch);
+    Keep(key, surface, picture);
+  }
+  SDL_FreeSurface(surface);
+  return &(looks_[picture] = look);
 }
 
 SDL_Texture* PictureCache::Get(const std::string& picture, float width, float height) {
-  Entry* entry = Find(picture, width, height);
-  return entry != nullptr ? entry->texture : nullptr;
+  if (picture.empty() || width < 0.5F || height < 0.5F || broken_.contains(picture)) {
+    return nullptr;
+  }
+  const Key key = KeyFor(picture, width, height);
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUsed = Now();
+    it->second.lastFrame = frame_;
+    return it->second.texture;
+  }
+  const auto text = Read(picture);
+  if (!text) {
+    return nullptr;
+  }
+  const auto drawn = PixelSize(width, height);
+  const auto [w, h] = drawn;
+  const std::uint64_t content = PictureDiskCache::Hash(*text);
+  // Looking costs a rasterising at the picture's own size; with a folder on
+  // disk that happens once per picture ever, without one (screenshots) it is
+  // left to the pictures that cover the canvas.
+  if ((w * h >= kLookedAtArea && !disk_.Folder().empty()) || looks_.contains(picture)) {
+    const Look* look = LookOf(picture, *text, content, key, drawn);
+    if (look == nullptr) {
+      return nullptr;
+    }
+    if (look->plain) {
+      // One colour stretched over any size is that colour.
+      Uint32 pixel = look->pixel;
+      SDL_Surface* one = SDL_CreateRGBSurfaceWithFormatFrom(&pixel, 1, 1, 32, 4, look->format);
+      SDL_Texture* texture = one != nullptr ? Keep(key, one, picture) : nullptr;
+      SDL_FreeSurface(one);
+      return texture;
+    }
+    if (auto it = textures_.find(key); it != textures_.end()) {
+      return it->second.texture;
+    }
+  }
+  if (auto kept = disk_.Load(content, w, h)) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(kept->bytes.data(), w, h, 32, w * 4, kept->format);
+    if (surface != nullptr) {
+      SDL_Texture* texture = Keep(key, surface, picture);
+      SDL_FreeSurface(surface);
+      return texture;
+    }
+  }
+  SDL_Surface* surface = RasteriseSvg(*text, w, h);
+  if (surface == nullptr) {
+    Broken(picture, std::string("it cannot be read as SVG (") + IMG_GetError() + ")");
+    return nullptr;
+  }
+  disk_.Save(content, surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch);
+  SDL_Texture* texture = Keep(key, surface, picture);
+  SDL_FreeSurface(surface);
+  return texture;
 }
 
 bool PictureCache::Opaque(const std::string& picture, float width, float height) {
-  Entry* entry = Find(picture, width, height);
-  return entry != nullptr && entry->opaque;
-}
-
-bool PictureCache::Rasterise(const std::string& picture, int width, int height, Entry& into) {
-  const std::filesystem::path file = assets_.Picture(picture);
-  auto broken = [&](const std::string& why) {
-    broken_.insert(picture);
-    log_.Error("picture " + file.string() + " cannot be drawn: " + why);
+  if (auto it = looks_.find(picture); it != looks_.end()) {
+    return it->second.opaque;
+  }
+  if (picture.empty() || broken_.contains(picture)) {
     return false;
-  };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return broken("the file cannot be read");
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (const std::string why = CheckSvg(text); !why.empty()) {
-    return broken(why);
+  const auto text = Read(picture);
+  if (!text) {
+    return false;
   }
-  SDL_RWops* source = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  SDL_Surface* surface = source != nullptr ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr;
-  if (source != nullptr) {
-    SDL_RWclose(source);
-  }
-  if (surface == nullptr) {
-    return broken(std::string("it cannot be read as SVG (") + IMG_GetError() + ")");
-  }
-  into.opaque = FullyOpaque(*surface);
-  into.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
-  if (into.texture == nullptr) {
-    return broken(std::string("no texture could be made for it (") + SDL_GetError() + ")");
-  }
-  SDL_SetTextureBlendMode(into.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(into.texture, SDL_ScaleModeLinear);
-  return true;
+  const Look* look =
+      LookOf(picture, *text, PictureDiskCache::Hash(*text), KeyFor(picture, width, height), PixelSize(width, height));
+  return look != nullptr && look->opaque;
 }
 
 void PictureCache::EndFrame() {
+  const double now = Now();
   ++frame_;
-  std::erase_if(textures_, [this](auto& item) {
-    if (frame_ - item.second.lastUsed <= kKeepFrames) {
+  std::erase_if(textures_, [now](auto& item) {
+    if (now - item.second.lastUsed <= kKeepSeconds) {
       return false;
     }
     SDL_DestroyTexture(item.second.texture);
     return true;
   });
+}
+
+double PictureCache::NextTrimIn() const {
+  double soonest = -1.0;
+  for (const auto& [key, entry] : textures_) {
+    // What the last frame drew is drawn again by the frame the window wakes for.
+    if (entry.lastFrame + 1 < frame_) {
+      const double at = entry.lastUsed + kKeepSeconds;
+      soonest = soonest < 0.0 ? at : std::min(soonest, at);
+    }
+  }
+  return soonest < 0.0 ? -1.0 : std::max(0.0, soonest - Now()) + 0.01;
 }
 
 }  // namespace er::front

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/media/video_player.hpp"
+#include "front/frame_plan.hpp"
 
 namespace er::front {
 
@@ -27,8 +28,9 @@ SDL_FRect Sdl(const PixelRect& r) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log)
-    : renderer_(renderer), pictures_(renderer, assets, log), texts_(renderer, font, log) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log,
+                             const std::filesystem::path& rasterFolder)
+    : renderer_(renderer), pictures_(renderer, assets, log, rasterFolder), texts_(renderer, font, log) {}
 
 SceneRenderer::~SceneRenderer() {
   SDL_DestroyTexture(videoTexture_);
@@ -58,13 +60,8 @@ void SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
   for (const auto& root : world.Roots()) {
     Collect(*root, canvas);
   }
-  std::size_t first = 0;
-  for (std::size_t i = items_.size(); i-- > 0;) {
-    if (Covers(items_[i], canvas)) {
-      first = i;
-      break;
-    }
-  }
+  const std::size_t first = FirstShown(items_, canvas, [this](const Item& item) { return Hides(item); });
+  drewSomething_ = false;
   bool videoPlaced = false;
   const PixelRect* clip = nullptr;
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -78,18 +75,25 @@ void SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
       SetClip(item.clip);
       clip = &item.clip;
     }
-    DrawImage(*item.object, item.rect, item.flip);
+    drewSomething_ = DrawImage(*item.object, item.rect, item.flip) || drewSomething_;
     if (item.video) {
-      DrawVideo(item.rect);
+      drewSomething_ = DrawVideo(item.rect) || drewSomething_;
     }
-    DrawText(*item.object, item.rect);
+    drewSomething_ = DrawText(*item.object, item.rect) || drewSomething_;
   }
   if (!videoPlaced) {
     // A clip whose player lies nowhere on screen still shows, over the whole canvas.
     SetClip(canvas);
-    DrawVideo(canvas);
+    drewSomething_ = DrawVideo(canvas) || drewSomething_;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (videoTexture_ != nullptr && (video_ == nullptr || !video_->Playing())) {
+    // The intro's frames are not needed once it is over.
+    SDL_DestroyTexture(videoTexture_);
+    videoTexture_ = nullptr;
+    videoWidth_ = 0;
+    videoHeight_ = 0;
+  }
   pictures_.EndFrame();
   texts_.EndFrame();
 }
@@ -117,43 +121,42 @@ void SceneRenderer::Collect(const GameObject& object, const PixelRect& clip) {
   }
 }
 
-bool SceneRenderer::Covers(const Item& item, const PixelRect& canvas) {
-  const GameObject& o = *item.object;
-  const PixelRect& r = item.rect;
-  constexpr float kSlack = 0.5F;
-  if (!o.image || o.image->picture.empty() || o.image->color.a < 1.0F || r.x > canvas.x + kSlack ||
-      r.y > canvas.y + kSlack || r.x + r.w < canvas.x + canvas.w - kSlack || r.y + r.h < canvas.y + canvas.h - kSlack ||
-      item.clip.w < canvas.w - kSlack || item.clip.h < canvas.h - kSlack) {
-    return false;
+// An item already known to span the canvas: whether nothing under it shows.
+bool SceneRenderer::Hides(const Item& item) {
+  if (item.video && video_ != nullptr && video_->Picture()) {
+    return true;
   }
-  return pictures_.Opaque(o.image->picture, r.w, r.h);
+  const GameObject& o = *item.object;
+  return o.image && !o.image->picture.empty() && o.image->color.a >= 1.0F &&
+         pictures_.Opaque(o.image->picture, item.rect.w, item.rect.h);
 }
 
-void SceneRenderer::DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip) {
+bool SceneRenderer::DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip) {
   if (!object.image || object.image->picture.empty() || object.image->color.a <= 0.0F) {
-    return;
+    return false;
   }
   SDL_Texture* texture = pictures_.Get(object.image->picture, rect.w, rect.h);
   if (texture == nullptr) {
-    return;
+    return false;
   }
   const Color& c = object.image->color;
   SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
   SDL_SetTextureAlphaMod(texture, Channel(c.a));
   const SDL_FRect to = Sdl(rect);
   SDL_RenderCopyExF(renderer_, texture, nullptr, &to, 0.0, nullptr, flip);
+  return true;
 }
 
-void SceneRenderer::DrawText(const GameObject& object, const PixelRect& rect) {
+bool SceneRenderer::DrawText(const GameObject& object, const PixelRect& rect) {
   if (!object.text || object.text->value.empty() || object.text->color.a <= 0.0F) {
-    return;
+    return false;
   }
   const Text& text = *object.text;
   const float pixels = text.fontSize * box_.scale * std::abs(object.WorldScale().y);
   const auto label =
       texts_.Get(text.value, static_cast<int>(std::lround(pixels)), static_cast<int>(std::floor(rect.w)));
   if (label.texture == nullptr) {
-    return;
+    return false;
   }
   SDL_SetTextureColorMod(label.texture, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
   SDL_SetTextureAlphaMod(label.texture, Channel(text.color.a));
@@ -161,6 +164,7 @@ void SceneRenderer::DrawText(const GameObject& object, const PixelRect& rect) {
   const auto h = static_cast<float>(label.height);
   const SDL_FRect to{std::round(rect.x + (rect.w - w) / 2.0F), std::round(rect.y + (rect.h - h) / 2.0F), w, h};
   SDL_RenderCopyF(renderer_, label.texture, nullptr, &to);
+  return true;
 }
 
 bool SceneRenderer::DrawVideo(const PixelRect& rect) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -17,13 +18,17 @@ namespace er::front {
 // Draws a world's current frame into an SDL renderer: the canvas fitted to
 // the output with black bars, every active object in tree order (a parent
 // before its children, later siblings on top) with its picture tinted by its
-// colour, its text, and the playing video where its player lies. What lies
-// under an opaque picture covering the whole canvas (the intro, the start
-// screen) is neither rasterised nor drawn. The window and the screenshots
-// share it.
+// colour, its text, and the playing video where its player lies. Each frame
+// is planned before anything is rasterised: what lies under an opaque
+// picture covering the whole canvas (the start screen) or under the playing
+// video covering it (the intro) is neither rasterised nor drawn. The window
+// and the screenshots share it.
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log);
+  // `rasterFolder`: where rasterised pictures are kept between launches
+  // (under the player's data folder); empty: nowhere.
+  SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log,
+                const std::filesystem::path& rasterFolder = {});
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -31,6 +36,14 @@ class SceneRenderer {
   // `video` may be null (headless screenshots: nothing is decoded there).
   void Draw(const World& world, const FfmpegVideo* video);
   [[nodiscard]] const Letterbox& Box() const { return box_; }
+  // Seconds until a picture or a label not drawn lately is let go, or negative.
+  [[nodiscard]] double NextTrimIn() const {
+    const double pictures = pictures_.NextTrimIn();
+    const double texts = texts_.NextTrimIn();
+    return pictures < 0.0 ? texts : texts < 0.0 ? pictures : std::min(pictures, texts);
+  }
+  // Whether the last frame drew anything at all (a picture, a text, the video).
+  [[nodiscard]] bool DrewSomething() const { return drewSomething_; }
 
  private:
   struct Item {
@@ -41,9 +54,9 @@ class SceneRenderer {
     bool video;  // the player of the clip that is playing
   };
   void Collect(const GameObject& object, const PixelRect& clip);
-  [[nodiscard]] bool Covers(const Item& item, const PixelRect& canvas);
-  void DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip);
-  void DrawText(const GameObject& object, const PixelRect& rect);
+  [[nodiscard]] bool Hides(const Item& item);
+  bool DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip);
+  bool DrawText(const GameObject& object, const PixelRect& rect);
   bool DrawVideo(const PixelRect& rect);
   void SetClip(const PixelRect& clip);
 
@@ -57,6 +70,7 @@ class SceneRenderer {
   int videoWidth_ = 0;
   int videoHeight_ = 0;
   std::uint64_t videoSerial_ = 0;
+  bool drewSomething_ = false;
 };
 
 }  // namespace er::front

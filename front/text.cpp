@@ -8,7 +8,12 @@ namespace er::front {
 
 namespace {
 
-constexpr std::uint64_t kKeepFrames = 600;
+// Labels not drawn for this long are let go; wall time, so a game at rest does too.
+constexpr double kKeepSeconds = 4.0;
+
+double Now() {
+  return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
 constexpr int kLargestPixels = 512;
 
 std::filesystem::path AskFontconfig() {
@@ -96,7 +101,8 @@ TextCache::Label TextCache::Get(const std::string& text, int pixelSize, int wrap
   wrapWidth = std::max(wrapWidth, 1);
   const auto key = std::make_tuple(text, pixelSize, wrapWidth);
   if (auto it = labels_.find(key); it != labels_.end()) {
-    it->second.lastUsed = frame_;
+    it->second.lastUsed = Now();
+    it->second.lastFrame = frame_;
     return it->second.label;
   }
   TTF_Font* font = Font(pixelSize);
@@ -108,7 +114,7 @@ TextCache::Label TextCache::Get(const std::string& text, int pixelSize, int wrap
   if (surface == nullptr) {
     // Recorded anyway, so a text that cannot be drawn is reported once.
     log_.Error("text \"" + text.substr(0, 40) + "\" cannot be drawn (" + TTF_GetError() + ")");
-    labels_[key] = {{}, frame_};
+    labels_[key] = {{}, Now(), frame_};
     return {};
   }
   Label label{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
@@ -117,19 +123,31 @@ TextCache::Label TextCache::Get(const std::string& text, int pixelSize, int wrap
     SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(label.texture, SDL_ScaleModeLinear);
   }
-  labels_[key] = {label, frame_};
+  labels_[key] = {label, Now(), frame_};
   return label;
 }
 
 void TextCache::EndFrame() {
+  const double now = Now();
   ++frame_;
-  std::erase_if(labels_, [this](auto& item) {
-    if (frame_ - item.second.lastUsed <= kKeepFrames) {
+  std::erase_if(labels_, [now](auto& item) {
+    if (now - item.second.lastUsed <= kKeepSeconds) {
       return false;
     }
     SDL_DestroyTexture(item.second.label.texture);
     return true;
   });
+}
+
+double TextCache::NextTrimIn() const {
+  double soonest = -1.0;
+  for (const auto& [key, entry] : labels_) {
+    if (entry.lastFrame + 1 < frame_) {
+      const double at = entry.lastUsed + kKeepSeconds;
+      soonest = soonest < 0.0 ? at : std::min(soonest, at);
+    }
+  }
+  return soonest < 0.0 ? -1.0 : std::max(0.0, soonest - Now()) + 0.01;
 }
 
 }  // namespace er::front

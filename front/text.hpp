@@ -35,13 +35,17 @@ class TextCache {
   // `text` centred line by line, its lines broken at "\n" and wrapped to
   // `wrapWidth` pixels; an empty label when it cannot be drawn.
   Label Get(const std::string& text, int pixelSize, int wrapWidth);
+  // After each drawn frame: lets go of labels not drawn for a few seconds.
   void EndFrame();
+  // Seconds until a label not drawn in the last frame is let go, or negative.
+  [[nodiscard]] double NextTrimIn() const;
 
  private:
   TTF_Font* Font(int pixelSize);
   struct Entry {
     Label label;
-    std::uint64_t lastUsed = 0;
+    double lastUsed = 0.0;  // wall time, in seconds
+    std::uint64_t lastFrame = 0;
   };
 
   SDL_Renderer* renderer_;

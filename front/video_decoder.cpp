@@ -85,7 +85,9 @@ struct FfmpegVideo::Decoder {
     if ((r = avcodec_parameters_to_context(codec, s->codecpar)) < 0) {
       return AvError(r);
     }
-    codec->thread_count = 0;  // as many as the machine offers
+    // A few threads keep up with a phone-sized clip; each more holds frames
+    // and memory of its own and delays the first picture by a frame.
+    codec->thread_count = 2;
     if ((r = avcodec_open2(codec, decoder, nullptr)) < 0) {
       return AvError(r);
     }

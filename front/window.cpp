@@ -7,15 +7,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/store/store.hpp"
 #include "engine/time/clock.hpp"
 #include "front/browser.hpp"
 #include "front/mapping.hpp"
+#include "front/pacing.hpp"
 #include "front/renderer.hpp"
 #include "front/replay.hpp"
 #include "front/sound.hpp"
@@ -94,6 +100,18 @@ std::filesystem::path DefaultStore(std::string& error) {
   return path;
 }
 
+// Where rasterised pictures are kept between launches: the player's data
+// folder, whichever save file is used. Empty when there is none.
+std::filesystem::path RasterFolder() {
+  char* folder = SDL_GetPrefPath("enchanted-room", "enchanted-room");
+  if (folder == nullptr) {
+    return {};
+  }
+  std::filesystem::path path = std::filesystem::path(folder) / "pictures";
+  SDL_free(folder);
+  return path;
+}
+
 // Drivers with no windowing system behind them (offscreen, dummy) cannot wait
 // for events; they are looked at now and then instead.
 bool CanWaitForEvents() {
@@ -127,9 +145,8 @@ class WindowRun {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool running_ = true;
-  bool vsync_ = false;
   bool canWait_ = true;
-  double frameGap_ = 1.0 / 60.0;
+  PresentPacer pacer_{1.0 / 60.0, false, ""};
   std::vector<ReplayTap> taps_;
   std::size_t nextTap_ = 0;
   std::optional<ReplayTap> release_;  // the replayed tap to let go of in the next frame
@@ -309,6 +326,14 @@ int WindowRun::Run() {
     std::cerr << "enchanted-room: " << fontError << "\n";
     return kExitUsage;
   }
+#ifdef __GLIBC__
+  // Rasterised pictures are large and come and go; a fixed threshold keeps
+  // each in memory of its own, handed back to the system when let go.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // The video decoder's threads would each keep an arena of their own long
+  // after the intro; all share one instead.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   std::string error;
   Libraries libraries;
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -392,11 +417,14 @@ bool WindowRun::OpenWindow() {
     return false;
   }
   SDL_RendererInfo info;
-  vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+  double gap = 1.0 / 60.0;
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
-    frameGap_ = 1.0 / mode.refresh_rate;
+    gap = 1.0 / mode.refresh_rate;
   }
+  pacer_ = PresentPacer(gap, known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0,
+                        known && info.name != nullptr ? info.name : "");
   return true;
 }
 
@@ -404,7 +432,13 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
                     const std::filesystem::path& font) {
   const bool steady = options_.screenshot || options_.replay;
   const std::int64_t steadyEpoch = steadyClock.NowMs();
-  SceneRenderer scene(renderer_, options_.assets, font, world.log());
+  SceneRenderer scene(renderer_, options_.assets, font, world.log(), RasterFolder());
+  // For measuring launches from outside: say when the first frame that shows
+  // anything is on screen.
+  const bool markFirstContent = std::getenv("ENCHANTED_ROOM_MARK_FIRST_FRAME") != nullptr;
+  bool contentShown = false;
+  bool videoPlayed = false;
+  std::uint64_t presents = 0;
   double lastReal = RealNow();
   double nextStep = kSteadyFrame;  // steady mode: the game time of the next frame
   bool wasBusy = true;
@@ -458,12 +492,27 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
     }
     if (shown_) {
       SDL_RenderPresent(renderer_);
+      ++presents;
     }
+    const double presented = RealNow();
     if (first) {
-      world.log().Info("first frame shown " + std::to_string(std::lround(RealNow() * 1000.0)) + " ms after start");
+      world.log().Info("first frame shown " + std::to_string(std::lround(presented * 1000.0)) + " ms after start");
       first = false;
     }
+    if (!contentShown && shown_ && scene.DrewSomething()) {
+      contentShown = true;
+      if (markFirstContent) {
+        std::cerr << "first frame with content shown" << std::endl;
+      }
+    }
 
+#ifdef __GLIBC__
+    if (videoPlayed && !video.Playing()) {
+      // The decoder's threads are gone; what they held goes back to the system.
+      malloc_trim(0);
+    }
+#endif
+    videoPlayed = video.Playing();
     const bool busy = world.Busy() || release_.has_value() ||
                       (nextTap_ < taps_.size() && taps_[nextTap_].at <= world.Time() + kSteadyFrame);
     const double due = world.NextDue();
@@ -478,6 +527,9 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
         if (options_.screenshot) {
           sooner(options_.after);
         }
+        if (const double trim = scene.NextTrimIn(); trim >= 0.0) {
+          sooner(world.Time() + trim);
+        }
         next = wake < 0.0 ? -1.0
                           : world.Time() +
                                 std::max(1.0, std::ceil((wake - world.Time()) / kSteadyFrame - 1e-6)) * kSteadyFrame;
@@ -491,14 +543,23 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       nextStep = next;
     } else if (busy) {
       // A hidden window's present may not wait for the display.
-      if (!vsync_ || !shown_) {
-        WaitUntil(lastReal + frameGap_, false, world, audio);
+      const double next = shown_ ? pacer_.NextFrameAt(lastReal, presented) : pacer_.NextUnshownFrameAt(lastReal);
+      if (next > RealNow()) {
+        WaitUntil(next, false, world, audio);
       }
     } else {
-      // At rest: sleep until something is due or the player does something.
-      WaitUntil(due < 0.0 ? -1.0 : RealNow() + std::max(0.0, due - world.Time()), true, world, audio);
+      // At rest: sleep until something is due, a picture not shown lately
+      // can be let go, or the player does something.
+      double wake = due < 0.0 ? -1.0 : RealNow() + std::max(0.0, due - world.Time());
+      if (const double trim = scene.NextTrimIn(); trim >= 0.0) {
+        wake = wake < 0.0 ? RealNow() + trim : std::min(wake, RealNow() + trim);
+      }
+      WaitUntil(wake, true, world, audio);
     }
     wasBusy = busy;
+  }
+  if (markFirstContent) {
+    std::cerr << "presented " << presents << " frames in " << RealNow() << " s" << std::endl;
   }
   return kExitOk;
 }

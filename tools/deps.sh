@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfontconfig-dev fonts-dejavu-core
+  xvfb
 )
 
 missing=()

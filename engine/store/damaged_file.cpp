@@ -64,6 +64,34 @@ fs::path PickAsideName(const fs::path& file, std::string_view stamp) {
   return {};
 }
 
+MoveAsideResult CopyFileAside(const fs::path& file) {
+  const fs::path target = PickAsideName(file, LocalStamp());
+  if (target.empty()) {
+    return {{}, "no free name to copy it to"};
+  }
+  std::vector<fs::path> made;
+  for (std::string_view suffix : {std::string_view(), std::string_view("-wal")}) {
+    const fs::path from = WithSuffix(file, suffix);
+    if (suffix.empty() || PathTaken(from)) {
+      const fs::path to = WithSuffix(target, suffix);
+      std::error_code ec;
+      fs::copy_file(from, to, fs::copy_options::none, ec);
+      if (ec) {
+        std::error_code ignored;
+        if (ec != std::errc::file_exists) {
+          fs::remove(to, ignored);  // a copy cut short by a full disk
+        }
+        for (const fs::path& done : made) {
+          fs::remove(done, ignored);
+        }
+        return {{}, "copying " + from.string() + " failed: " + ec.message()};
+      }
+      made.push_back(to);
+    }
+  }
+  return {target, {}};
+}
+
 MoveAsideResult MoveFileAside(const fs::path& file) {
   const fs::path target = PickAsideName(file, LocalStamp());
   if (target.empty()) {

@@ -32,4 +32,8 @@ struct MoveAsideResult {
 // the ones already done are undone as far as possible.
 [[nodiscard]] MoveAsideResult MoveFileAside(const std::filesystem::path& file);
 
+// Copies `file` and its -wal (as they are) to a fresh aside name, leaving both
+// in place. On failure nothing of the copy is left behind.
+[[nodiscard]] MoveAsideResult CopyFileAside(const std::filesystem::path& file);
+
 }  // namespace er

@@ -16,6 +16,56 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kNotSaving = "; playing without saving, nothing will be kept after this run";
+constexpr const char* kLeftAsFound = "; the file is left as it is";
+
+std::unique_ptr<KeyValueStore> Fresh(const fs::path& path, Log& log) {
+  const std::string shown = path.string();
+  SqliteJournal::OpenResult created = SqliteJournal::Open(path, true, log);
+  if (!created.journal) {
+    log.Error("save file " + shown + " could not be created (" + created.error + ")" + kNotSaving);
+    return std::make_unique<KeyValueStore>();
+  }
+  log.Info("save file " + shown + " created");
+  return std::make_unique<KeyValueStore>(StoreEntries{}, std::move(created.journal));
+}
+
+// A save of ours: it is written from now on, or, if it cannot be, played
+// with its saved values and left as it is.
+std::unique_ptr<KeyValueStore> Resume(const fs::path& path, SaveFileContents contents, Log& log) {
+  const std::string shown = path.string();
+  const std::string entries = std::to_string(contents.entries.size()) + " saved entries";
+  if (!contents.skippedKeys.empty()) {
+    log.Error("save file " + shown + ": " + std::to_string(contents.skippedKeys.size()) +
+              " entries of a kind the game does not store were skipped and left in the file (first key \"" +
+              contents.skippedKeys.front() + "\")");
+  }
+  if (!contents.walDamage.empty()) {
+    // SQLite would drop the damaged part without a word; keep it for whoever can mend it.
+    const MoveAsideResult copied = CopyFileAside(path);
+    if (!copied.error.empty()) {
+      log.Error("save file " + shown + ": " + contents.walDamage + ", and no copy of it could be kept (" +
+                copied.error + "); playing with the " + entries + " before the damage, without saving" +
+                kLeftAsFound);
+      return std::make_unique<KeyValueStore>(std::move(contents.entries), nullptr);
+    }
+    log.Error("save file " + shown + ": " + contents.walDamage + "; playing on from the " + entries +
+              " before the damage, and a copy of the file with its damaged -wal is kept at " +
+              copied.newPath.string());
+  }
+  SqliteJournal::OpenResult opened = SqliteJournal::Open(path, false, log);
+  if (!opened.journal) {
+    log.Error("save file " + shown + " could not be opened for writing (" + opened.error +
+              "); playing with its saved values but without saving, changes will not be kept after this run" +
+              kLeftAsFound);
+    return std::make_unique<KeyValueStore>(std::move(contents.entries), nullptr);
+  }
+  if (!contents.walDamage.empty()) {
+    // Merged and emptied now, the damaged part is not found again at the next launch.
+    (void)opened.journal->Checkpoint(true);
+  }
+  log.Info("save file " + shown + " opened with " + std::to_string(contents.entries.size()) + " entries");
+  return std::make_unique<KeyValueStore>(std::move(contents.entries), std::move(opened.journal));
+}
 
 std::unique_ptr<KeyValueStore> OpenFileOrMemory(const fs::path& path, Log& log) {
   const std::string shown = path.string();
@@ -30,40 +80,34 @@ std::unique_ptr<KeyValueStore> OpenFileOrMemory(const fs::path& path, Log& log) 
   }
 
   SaveFileContents contents = ReadSaveFile(path);
-  if (contents.state == SaveFileContents::State::Ours) {
-    if (!contents.skippedKeys.empty()) {
-      log.Error("save file " + shown + ": " + std::to_string(contents.skippedKeys.size()) +
-                " entries of a kind the game does not store were skipped and left in the file (first key \"" +
-                contents.skippedKeys.front() + "\")");
-    }
-    SqliteJournal::OpenResult opened = SqliteJournal::Open(path, false, log);
-    if (!opened.journal) {
-      log.Error("save file " + shown + " could not be opened for writing (" + opened.error +
-                "); playing with its saved values but without saving, changes will not be kept after this run");
-      return std::make_unique<KeyValueStore>(std::move(contents.entries), nullptr);
-    }
-    log.Info("save file " + shown + " opened with " + std::to_string(contents.entries.size()) + " entries");
-    return std::make_unique<KeyValueStore>(std::move(contents.entries), std::move(opened.journal));
-  }
-
-  if (contents.state == SaveFileContents::State::Unreadable) {
-    const MoveAsideResult moved = MoveFileAside(path);
-    if (!moved.error.empty()) {
-      log.Error("save file " + shown + " could not be read (" + contents.reason + ") and could not be moved aside (" +
-                moved.error + ")" + kNotSaving);
+  switch (contents.state) {
+    case SaveFileContents::State::Missing: return Fresh(path, log);
+    case SaveFileContents::State::Ours: return Resume(path, std::move(contents), log);
+    case SaveFileContents::State::Newer:
+      log.Error("save file " + shown + " is refused: " + contents.reason +
+                "; it is left untouched, and this run starts a new game without saving");
       return std::make_unique<KeyValueStore>();
-    }
-    log.Error("save file " + shown + " could not be read (" + contents.reason + "); moved aside to " +
-              moved.newPath.string() + ", starting fresh");
+    case SaveFileContents::State::Unusable:
+      if (contents.valuesRead) {
+        log.Error("save file " + shown + " cannot be written (" + contents.reason +
+                  "); playing with its saved values but without saving, changes will not be kept after this run" +
+                  kLeftAsFound);
+        return std::make_unique<KeyValueStore>(std::move(contents.entries), nullptr);
+      }
+      log.Error("save file " + shown + " could not be read (" + contents.reason + ")" + kLeftAsFound +
+                "; this run starts a new game without saving");
+      return std::make_unique<KeyValueStore>();
+    case SaveFileContents::State::Damaged: break;
   }
-
-  SqliteJournal::OpenResult created = SqliteJournal::Open(path, true, log);
-  if (!created.journal) {
-    log.Error("save file " + shown + " could not be created (" + created.error + ")" + kNotSaving);
+  const MoveAsideResult moved = MoveFileAside(path);
+  if (!moved.error.empty()) {
+    log.Error("save file " + shown + " could not be read (" + contents.reason + ") and could not be moved aside (" +
+              moved.error + ")" + kNotSaving);
     return std::make_unique<KeyValueStore>();
   }
-  log.Info("save file " + shown + " created");
-  return std::make_unique<KeyValueStore>(StoreEntries{}, std::move(created.journal));
+  log.Error("save file " + shown + " could not be read (" + contents.reason + "); moved aside to " +
+            moved.newPath.string() + ", starting fresh");
+  return Fresh(path, log);
 }
 
 }  // namespace

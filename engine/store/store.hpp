@@ -36,9 +36,11 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // Opens (or creates) the SQLite save file at `path`. A file that is not a
-  // save of ours, or is damaged, is moved aside with its -wal and -shm files
-  // under a new name, reported once on `log`, and a fresh store is used.
+  // Opens (or creates) the SQLite save file at `path`. Only a file proven not
+  // ours or damaged is moved aside (with its companions, under a new name,
+  // reported once on `log`) for a fresh store. A disk or folder that cannot be
+  // written, or a save of a newer format, leaves every file as it is: the
+  // game plays without saving, with the saved values where they can be used.
   static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& path, Log& log);
 
   [[nodiscard]] bool HasKey(std::string_view key) const;

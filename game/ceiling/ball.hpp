@@ -39,6 +39,11 @@ class BallBall final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Its own state never changes: only the scene's counts.
+  [[nodiscard]] bool CanReachState(int v) const override {
+    (void)v;
+    return false;
+  }
 
   void AddPassword(GameObject* d);
   void Reset();
@@ -65,6 +70,8 @@ class BallSpell final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Not tapped, or tapped on this visit.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
   void OnClick();
   void Reset();

@@ -40,8 +40,8 @@ bool Book::Check() {
   if (state != kLastPage) {
     return false;
   }
-  auto* potion = potion3 ? potion3->Get<BagItem>() : nullptr;
-  if (potion == nullptr || !potion->active) {
+  BagItem* potion = SelectedEntry(potion3);
+  if (potion == nullptr) {
     return false;
   }
   potion->Remove();

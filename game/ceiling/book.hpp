@@ -18,6 +18,8 @@ class Book final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Its three pages.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
 
   void PrePage();
   void NextPage();
@@ -33,6 +35,7 @@ class BookReveal final : public EnvItem {
 
  public:
   void Start() override;
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void Excute();
   void ChangeInfo();
 };

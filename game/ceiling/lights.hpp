@@ -25,6 +25,8 @@ class TopLight final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Dark, or lit by the room's light.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
   void OnSelect(GameObject* bulb);
   void DrawLine();
@@ -49,6 +51,9 @@ class TopBulb final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Dark or lit; dead too only for a bulb dead now (while the save is read,
+  // that is the scene's bulb), since nothing kills a working one.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, state == 0 ? 0 : 1, 2); }
 
   void OnClick();
   void ChangeInfo();

@@ -29,18 +29,13 @@ EnvItem* PartOn(const ObjRef& ref) {
   return ref ? ref->Get<EnvItem>() : nullptr;
 }
 
-BagItem* SelectedEntry(const ObjRef& ref) {
-  auto* entry = ref ? ref->Get<BagItem>() : nullptr;
-  return entry != nullptr && entry->active ? entry : nullptr;
-}
-
-bool HasFrames(const GameObject& o, int s) {
-  const auto* frames = o.Get<EnvItemImage>();
-  return frames != nullptr && frames->Range(s).has_value();
-}
 }  // namespace
 
 // --- the heap -----------------------------------------------------------------
+
+bool EastAsh::CanReachState(int v) const {
+  return StateIn(v, 0, kHeapGone);
+}
 
 void EastAsh::Excute() {
   if (state < 0 || state >= kHeapGone) {
@@ -113,7 +108,7 @@ bool EastBox::Pour() {
   sprout->IncreaseState();
   entry->Remove();
   GameObject& self = gameObject();
-  if (HasFrames(*coral, grown->state)) {
+  if (HasFrames(coral.get(), grown->state)) {
     // Taps wait until the coral has grown.
     if (self.image) {
       self.image->clickable = false;
@@ -201,7 +196,7 @@ void EashBroom::OnClick() {
   }
   PlaySfx(world(), "broom");
   SetState(1, false);
-  if (!HasFrames(gameObject(), state)) {
+  if (!HasFrames(&gameObject(), state)) {
     // With no sweep pictures the passes never end; sweep at once instead.
     EndSweep(picture);
     return;

@@ -10,6 +10,8 @@ class EastAsh final : public EnvItem {
   ER_BEHAVIOUR(EastAsh)
 
  public:
+  // The heap from whole to gone.
+  [[nodiscard]] bool CanReachState(int v) const override;
   void Excute();
 };
 
@@ -30,6 +32,11 @@ class EastBox final : public EnvItem {
   ObjRef bag;
 
   void Fields(FieldVisitor& v) override;
+  // Its own state never changes: only the scene's counts.
+  [[nodiscard]] bool CanReachState(int v) const override {
+    (void)v;
+    return false;
+  }
   void Excute();
   void OnClick();
 
@@ -49,6 +56,8 @@ class EastPaper1 final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Under the heap, uncovered, or taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
   void Excute();
   void OnClick();
 
@@ -68,6 +77,8 @@ class EashBroom final : public EnvItem {
   ObjRef paper;  // carries the EastPaper1
 
   void Fields(FieldVisitor& v) override;
+  // Ready, or retired after the last sweep; never sweeping, which only its passes end.
+  [[nodiscard]] bool CanReachState(int v) const override { return v == 0 || v == 2; }
   void OnClick();
 
  private:

@@ -20,6 +20,8 @@ class EastCabinet final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Shut, or one of the three compartments open.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 3); }
   void OnClick();
   void OnCabinet1Click() { Open(1); }
   void OnCabinet2Click() { Open(2); }
@@ -42,6 +44,8 @@ class EastCabinetItem final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Hidden, seen or taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
   void Excute(int s);
   void OnClick();
 

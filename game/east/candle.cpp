@@ -67,7 +67,7 @@ void EastCandle::OnClick() {
   }
   switch (state) {
     case kUnlit:
-      if (auto* entry = match ? match->Get<BagItem>() : nullptr; entry != nullptr && entry->active) {
+      if (BagItem* entry = SelectedEntry(match)) {
         entry->Remove();
         PlaySfx(world(), "match");
         SetState(kLit);

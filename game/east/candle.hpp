@@ -19,6 +19,8 @@ class EastCandle final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Unlit, lit, or lit with its paper taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
   void OnClick();
 
  private:

@@ -80,6 +80,10 @@ void EastFrame::Fields(FieldVisitor& v) {
   v("lightComplete", lightComplete);
 }
 
+bool EastFrame::CanReachState(int v) const {
+  return v == kRest || StateIn(v, kInOrder, kLit);
+}
+
 void EastFrame::Start() {
   ListenForLight(*this, &EastFrame::OnRoomActive, &EastFrame::OnSwitch, &EastFrame::OnLightFinish);
 }
@@ -168,6 +172,10 @@ void EastFrameBox::Fields(FieldVisitor& v) {
   v("frameList", frameList);
   v("bag", bag);
   v("longkey", longkey);
+}
+
+bool EastFrameBox::CanReachState(int v) const {
+  return v == kBoxShut || StateIn(v, kBoxOpen, kBoxSolved) || v == kBoxLit;
 }
 
 void EastFrameBox::Start() {

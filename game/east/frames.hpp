@@ -25,6 +25,8 @@ class EastFrame final : public EnvItem {
   void Fields(FieldVisitor& v) override;
   // The frame keeps its scene picture until it is tapped or lit.
   void Start() override;
+  // At rest, in order, solved or lit; never wobbling, which only its animation ends.
+  [[nodiscard]] bool CanReachState(int v) const override;
   void OnClick();
   void Excute();
   void ResetAllFrame();
@@ -54,6 +56,8 @@ class EastFrameBox final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Shut, open, just solved, solved or lit; never shaking, which only its animation ends.
+  [[nodiscard]] bool CanReachState(int v) const override;
   void OnClick();
   void Excute();
   void ResetAllFrame();

@@ -28,6 +28,8 @@ class EastSpider final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // At rest: only its animation ends a wriggle, and every first frame rests the spider.
+  [[nodiscard]] bool CanReachState(int v) const override { return v == 0; }
   void Excute();
   [[nodiscard]] bool Check() const { return positionState == key; }
   void GetBadge();
@@ -50,6 +52,8 @@ class EastStick final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Lying there, or taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void OnClick();
 };
 

@@ -68,6 +68,10 @@ void PassWordControl::Start() {
   }
 }
 
+bool PassWordControl::CanReachState(int v) const {
+  return StateIn(v, 0, kDigits);
+}
+
 void PassWordControl::PlaceStrip() {
   if (password) {
     password->localPosition = {0, sy + dy * static_cast<float>(state), 0};

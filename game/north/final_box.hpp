@@ -21,6 +21,8 @@ class PassWordControl final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // The digits, and the second 0 that a quit during the roll from 5 leaves saved.
+  [[nodiscard]] bool CanReachState(int v) const override;
   void OnClick();
 
  private:
@@ -62,6 +64,8 @@ class NorthBox final : public PassWordBox {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Locked or open.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void Excute() override;
 
  private:

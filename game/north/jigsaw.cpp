@@ -95,7 +95,7 @@ void NorthPaper::Excute() {
   if (state != 0) {
     return;
   }
-  if (auto* entry = paper ? paper->Get<BagItem>() : nullptr; entry != nullptr && entry->active) {
+  if (BagItem* entry = SelectedEntry(paper)) {
     SetState(1);
     entry->Remove();
   }
@@ -113,6 +113,10 @@ void NorthPaper::ChangeInfo() {
 void NorthPaperComplete::Fields(FieldVisitor& v) {
   EnvItem::Fields(v);
   v("star", star);
+}
+
+bool NorthPaperComplete::CanReachState(int v) const {
+  return v == kNotComplete || v == kComplete;
 }
 
 void NorthPaperComplete::Start() {

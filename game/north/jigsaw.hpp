@@ -17,6 +17,8 @@ class NorthJigSaw final : public EnvItem {
   ER_BEHAVIOUR(NorthJigSaw)
 
  public:
+  // Incomplete, or complete.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void OnClick();
 
   // The slots and the completed picture among this object and its active descendants, in tree order.
@@ -32,6 +34,8 @@ class NorthPaper final : public EnvItem {
   ObjRef paper;
 
   void Fields(FieldVisitor& v) override;
+  // Empty, or holding its piece.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   // Offers the selected bag entry to this slot.
   void Excute();
 
@@ -49,6 +53,8 @@ class NorthPaperComplete final : public EnvItem {
   void Fields(FieldVisitor& v) override;
   // The default first frame, and the completion resumed after a quit.
   void Start() override;
+  // Not complete, or complete: the completion playing is never saved.
+  [[nodiscard]] bool CanReachState(int v) const override;
   void Exute();
 
  private:
@@ -62,6 +68,8 @@ class NorthStar final : public EnvItem {
   ER_BEHAVIOUR(NorthStar)
 
  public:
+  // Dark, or lit.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void Excute();
 
  private:

@@ -16,6 +16,8 @@ class NorthSwitch final : public EnvItem {
   Listeners<bool> triggerSwitchList;
 
   void Fields(FieldVisitor& v) override;
+  // Off or on.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
   template <class R>
   void OnSwitch(R* receiver, void (R::*listener)(bool)) {
@@ -39,6 +41,8 @@ class NorthLight final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // With its bulb, or the bulb taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void OnClick();
 
  private:

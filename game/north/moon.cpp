@@ -46,12 +46,6 @@ EnvItem* ItemOf(const ObjRef& ref) {
   return ref ? ref->Get<EnvItem>() : nullptr;
 }
 
-// Whether the object has pictures for state `s`: an animation without any
-// never finishes, and a scene waiting on it would never go on.
-bool HasFrames(const GameObject* object, int s) {
-  const auto* image = object != nullptr ? object->Get<EnvItemImage>() : nullptr;
-  return image != nullptr && image->Range(s).has_value();
-}
 }  // namespace
 
 // --- the window ---------------------------------------------------------------
@@ -197,6 +191,10 @@ void NorthWindowBat::Fields(FieldVisitor& v) {
   EnvItem::Fields(v);
   v("bg", bg);
   v("batwing", batwing);
+}
+
+bool NorthWindowBat::CanReachState(int v) const {
+  return v == kBatWaiting || v == kBatGone;
 }
 
 void NorthWindowBat::Start() {

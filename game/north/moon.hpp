@@ -37,6 +37,8 @@ class NorthMoon final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Unsolved, or solved.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
   void MoonUp();
   void MoonDown();
@@ -66,6 +68,8 @@ class NorthWindowBat final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Waiting or gone: its flight is never saved.
+  [[nodiscard]] bool CanReachState(int v) const override;
   void Excute();
   // At a launch after a quit during the bat's scene: plays it again, or, when
   // the background already went through both of its steps, only finishes it.
@@ -86,6 +90,8 @@ class NorthBatwing final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Absent, there, or taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
   void Excute();
   void OnClick();
 

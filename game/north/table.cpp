@@ -35,9 +35,6 @@ constexpr int kHidden = 0;
 constexpr int kShown = 1;
 constexpr int kTaken = 2;
 
-BagItem* EntryOf(const ObjRef& ref) {
-  return ref ? ref->Get<BagItem>() : nullptr;
-}
 }  // namespace
 
 // --- the drawer -------------------------------------------------------------
@@ -49,6 +46,10 @@ void NorthTableControl::Fields(FieldVisitor& v) {
   v("item", item);
 }
 
+bool NorthTableControl::CanReachState(int v) const {
+  return v == kLocked || v == kShut || v == kOpen;
+}
+
 void NorthTableControl::Start() {
   ChangeInfo();
 }
@@ -56,7 +57,7 @@ void NorthTableControl::Start() {
 void NorthTableControl::OnClick() {
   switch (state) {
     case kLocked:
-      if (BagItem* entry = EntryOf(key); entry != nullptr && entry->active) {
+      if (BagItem* entry = SelectedEntry(key)) {
         PlaySfx(world(), "lockopen");
         SetState(kShut);
         SetState(kOpen, false);
@@ -205,7 +206,7 @@ void NorthHolder::OnClick() {
       change->Excute();
     }
   } else if (state == 0) {
-    if (BagItem* entry = EntryOf(book); entry != nullptr && entry->active) {
+    if (BagItem* entry = SelectedEntry(book)) {
       entry->Remove();
       IncreaseState();
     }

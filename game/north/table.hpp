@@ -18,6 +18,8 @@ class NorthTableControl final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Every state but the rattle, which only a running animation ends.
+  [[nodiscard]] bool CanReachState(int v) const override;
   void OnClick();
 
  private:
@@ -38,6 +40,8 @@ class NorthDrawerItem final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Hidden, seen or taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
   void OnClick();
   void Excute();
 
@@ -55,6 +59,8 @@ class NorthHolder final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Empty, or holding the book.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void OnClick();
 
  private:

@@ -167,6 +167,11 @@ void Bag::FixUIList() {
   gameObject().ApplyLayout();
 }
 
+BagItem* SelectedEntry(const ObjRef& ref) {
+  auto* entry = ref ? ref->Get<BagItem>() : nullptr;
+  return entry != nullptr && entry->active ? entry : nullptr;
+}
+
 bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const ObjRef& entry, GameObject* pickItem,
                  int takenState) {
   Bag* owner = bag ? bag->Get<Bag>() : nullptr;

@@ -61,4 +61,8 @@ class BagItem final : public BaseItem {
 bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const ObjRef& entry, GameObject* pickItem,
                  int takenState);
 
+// The bag entry that `ref` names when it is the one selected in the bag (the
+// player means to use it on what they tap next), else null.
+BagItem* SelectedEntry(const ObjRef& ref);
+
 }  // namespace er

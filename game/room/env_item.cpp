@@ -1,5 +1,9 @@
 #include "game/room/env_item.hpp"
 
+#include <cstdint>
+#include <limits>
+#include <variant>
+
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/room/audio_manager.hpp"
@@ -51,11 +55,21 @@ std::string EnvItem::GetStoreKey() const {
 
 int EnvItem::GetStoreValue() const {
   KeyValueStore& store = world().store();
-  if (!storeKey.empty() && store.HasKey(storeKey)) {
-    const int value = store.GetInt(storeKey, state);
+  if (storeKey.empty() || !store.HasKey(storeKey)) {
+    return state;
+  }
+  const auto& saved = store.Entries().find(storeKey)->second;
+  const auto* number = std::get_if<std::int64_t>(&saved);
+  const bool fitsInt = number != nullptr && *number >= std::numeric_limits<int>::min() &&
+                       *number <= std::numeric_limits<int>::max();
+  if (fitsInt && IsReachable(static_cast<int>(*number), state)) {
+    const int value = static_cast<int>(*number);
     world().log().Info(storeKey + " " + std::to_string(value));
     return value;
   }
+  const std::string shown = number != nullptr ? std::to_string(*number) : "\"" + std::get<std::string>(saved) + "\"";
+  world().log().Error(storeKey + " " + shown + " is no state this item can reach; it starts again from " +
+                      std::to_string(state));
   return state;
 }
 

@@ -48,6 +48,15 @@ class EnvItem : public BaseItem {
   // Takes the item out of its view into "nouse".
   void Remove();
 
+  // Whether a saved `v` is one this item's frames and rules can go on from.
+  // A loaded state that is not (only an edited or damaged save holds one)
+  // is replaced by the scene's state, which always counts as reachable, and
+  // the fix is saved. Every state counts unless a class says otherwise.
+  [[nodiscard]] virtual bool CanReachState(int v) const {
+    (void)v;
+    return true;
+  }
+
   void PlayImageList(GameObject* item) { PlayImageList(item, 0, 1, 333, nullptr); }
   void PlayImageList(GameObject* item, int loop) { PlayImageList(item, 0, loop, 333, nullptr); }
   void PlayImageList(GameObject* item, int delay, int loop) { PlayImageList(item, delay, loop, 333, nullptr); }
@@ -63,8 +72,14 @@ class EnvItem : public BaseItem {
  private:
   [[nodiscard]] std::string GetStoreKey() const;
   [[nodiscard]] int GetStoreValue() const;
+  [[nodiscard]] bool IsReachable(int v, int sceneState) const { return v == sceneState || CanReachState(v); }
   Routine SettleInNouse();
 };
+
+// For CanReachState: `v` lies in [first, last].
+[[nodiscard]] constexpr bool StateIn(int v, int first, int last) {
+  return v >= first && v <= last;
+}
 
 // The store key of an item at this place in the tree, as GetStoreKey derives it.
 std::string DeriveStoreKey(const GameObject& item);

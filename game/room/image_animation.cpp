@@ -1,6 +1,7 @@
 #include "game/room/image_animation.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/scene/registry.hpp"
@@ -14,6 +15,9 @@ ER_REGISTER(ImageAnimationControl) {}
 namespace {
 struct AnimationService {
   std::vector<std::shared_ptr<ImageAnimation>> list;
+  // The soonest step of any animation in the list, kept as they join so that
+  // setting up many animations does not walk the list once per addition.
+  std::optional<std::int64_t> due;
 };
 }  // namespace
 
@@ -38,6 +42,11 @@ std::optional<std::vector<Picture>> EnvItemImage::Range(int s) const {
     return std::nullopt;
   }
   return std::vector<Picture>(ImageList.begin() + first, ImageList.begin() + last + 1);
+}
+
+bool HasFrames(const GameObject* object, int s) {
+  const auto* image = object != nullptr ? object->Get<EnvItemImage>() : nullptr;
+  return image != nullptr && image->Range(s).has_value();
 }
 
 void ImageAnimation::Fields(FieldVisitor& v) {
@@ -66,8 +75,11 @@ std::vector<std::shared_ptr<ImageAnimation>>& ImageAnimationControl::animationLi
 
 void ImageAnimationControl::AddAnimation(World& world, std::shared_ptr<ImageAnimation> animation) {
   animation->lastTriggerTime = GetTime(world) + animation->delay - animation->gap;
-  animationList(world).push_back(std::move(animation));
-  NoteNextDue(world);
+  auto& service = world.Service<AnimationService>();
+  const std::int64_t at = animation->lastTriggerTime + animation->gap;
+  service.due = service.due ? std::min(*service.due, at) : at;
+  service.list.push_back(std::move(animation));
+  world.SetAnimationsDueMs(service.due);
 }
 
 void ImageAnimationControl::RemoveAnimation(World& world, const std::shared_ptr<ImageAnimation>& animation) {
@@ -82,11 +94,13 @@ void ImageAnimationControl::Clear(World& world) {
 
 // Tells the session when the ticker next has work, so an idle window can sleep until then.
 void ImageAnimationControl::NoteNextDue(World& world) {
+  auto& service = world.Service<AnimationService>();
   std::optional<std::int64_t> due;
-  for (const auto& a : animationList(world)) {
+  for (const auto& a : service.list) {
     const std::int64_t at = a->lastTriggerTime + a->gap;
     due = due ? std::min(*due, at) : at;
   }
+  service.due = due;
   world.SetAnimationsDueMs(due);
 }
 

@@ -24,6 +24,10 @@ class EnvItemImage final : public Behaviour {
   [[nodiscard]] std::optional<std::vector<Picture>> Range(int s) const;
 };
 
+// Whether `object` has pictures for state `s`. An animation of a state without
+// any never finishes, so a step that waits for its end must go on at once.
+bool HasFrames(const GameObject* object, int s);
+
 // One running frame animation.
 struct ImageAnimation {
   int loop = -1;

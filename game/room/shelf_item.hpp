@@ -16,6 +16,7 @@ class ShelfEnvItem final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
 
   void ChangeInfo();
   void Excute();

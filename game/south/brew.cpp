@@ -45,12 +45,10 @@ EnvItem* ItemOf(const ObjRef& ref) {
   return ref ? ref->Get<EnvItem>() : nullptr;
 }
 
-// Whether the item shows pictures in its current state: an animation without
-// any never finishes, and what waits on it would never happen.
-bool HasFrames(const ObjRef& ref) {
+// Whether the item shows pictures in its current state.
+bool HasFramesNow(const ObjRef& ref) {
   const EnvItem* item = ItemOf(ref);
-  const auto* image = ref ? ref->Get<EnvItemImage>() : nullptr;
-  return item != nullptr && image != nullptr && image->Range(item->state).has_value();
+  return item != nullptr && HasFrames(ref.get(), item->state);
 }
 }  // namespace
 
@@ -99,8 +97,8 @@ void SouthBrew::OnClick() {
   if (state != kNoStick) {
     return;
   }
-  auto* entry = stick ? stick->Get<BagItem>() : nullptr;
-  if (entry == nullptr || !entry->active) {
+  BagItem* entry = SelectedEntry(stick);
+  if (entry == nullptr) {
     return;
   }
   entry->Remove();
@@ -123,7 +121,7 @@ void SouthBrew::MixAction(std::function<void()> action) {
   if (shown != nullptr) {
     shown->state = kStickStirring;
   }
-  if (!HasFrames(brewStick)) {
+  if (!HasFramesNow(brewStick)) {
     if (action) {
       action();
     }
@@ -204,7 +202,7 @@ void SouthBrew::MixSuccess() {
                           .duration = kPotionRiseSeconds});
     }
   };
-  if (!HasFrames(right)) {
+  if (!HasFramesNow(right)) {
     finish();
     return;
   }
@@ -223,7 +221,7 @@ void SouthBrew::MixWrong() {
     PlayImageList(wrong.get());
     EmptyMix();
   };
-  if (!HasFrames(wrong)) {
+  if (!HasFramesNow(wrong)) {
     finish();
     return;
   }
@@ -292,8 +290,8 @@ void SouthMixItem::OnClick() {
   if (state != 0) {
     return;
   }
-  auto* entry = bagItem ? bagItem->Get<BagItem>() : nullptr;
-  if (entry == nullptr || !entry->active) {
+  BagItem* entry = SelectedEntry(bagItem);
+  if (entry == nullptr) {
     return;
   }
   entry->Remove();

@@ -33,6 +33,8 @@ class SouthBrew final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Without its stick, or with it.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void OnClick();
   void AddItem(GameObject* item);
 
@@ -60,6 +62,8 @@ class SouthMixItem final : public EnvItem {
   ObjRef bagItem;
 
   void Fields(FieldVisitor& v) override;
+  // Its ingredient not brought yet, or brought.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void OnClick();
   void Excute();
   void ChangeInfo();

@@ -16,6 +16,11 @@ class SouthFire final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Its own state never changes: only the scene's counts.
+  [[nodiscard]] bool CanReachState(int v) const override {
+    (void)v;
+    return false;
+  }
 
  private:
   void OnActive(bool active);

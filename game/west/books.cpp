@@ -178,6 +178,10 @@ void WestBookpile::Fields(FieldVisitor& v) {
   v("predx", predx);
 }
 
+bool WestBookpile::CanReachState(int v) const {
+  return StateIn(v, 0, kLastPile);
+}
+
 void WestBookpile::Start() {
   if (nextControl) {
     nextRight_ = nextControl->localPosition.x + nextControl->size.x / 2;

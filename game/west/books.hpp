@@ -22,6 +22,8 @@ class WestBookSort final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override { InitSortBook(); }
+  // Unsorted, or sorted for good.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
   void OnClick(int index);
   void Exchange(int a, int b);
@@ -42,6 +44,11 @@ class WestBookSortItem final : public EnvItem {
   int index = 0;     // the book's place on the shelf, 0 leftmost
 
   void Fields(FieldVisitor& v) override;
+  // Its own state never changes: only the scene's counts.
+  [[nodiscard]] bool CanReachState(int v) const override {
+    (void)v;
+    return false;
+  }
   void OnClick();
 };
 
@@ -55,6 +62,8 @@ class WestPaper5 final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override { ChangeInfo(); }
+  // Hidden, revealed or taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
 
   void Excute();
   void OnClick();
@@ -74,6 +83,8 @@ class WestBookpile final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // From no book down to every book down.
+  [[nodiscard]] bool CanReachState(int v) const override;
 
   void OnNext();
   void OnPre();
@@ -91,6 +102,8 @@ class WestBook final : public EnvItem {
   ER_BEHAVIOUR(WestBook)
 
  public:
+  // At rest: only its timer ends the start it gives.
+  [[nodiscard]] bool CanReachState(int v) const override { return v == 0; }
   void OnClick();
 
  private:

@@ -38,10 +38,6 @@ constexpr int kHoldingOctopus = 9;
 BagItem* EntryOf(const ObjRef& ref) {
   return ref ? ref->Get<BagItem>() : nullptr;
 }
-bool Selected(const ObjRef& ref) {
-  const BagItem* entry = EntryOf(ref);
-  return entry != nullptr && entry->active;
-}
 }  // namespace
 
 void WestDoor::Fields(FieldVisitor& v) {
@@ -69,7 +65,7 @@ void WestDoor::OnClick() {
     return;
   }
   EnvItem* lock = lockItem ? lockItem->Get<EnvItem>() : nullptr;
-  if (Selected(key)) {
+  if (SelectedEntry(key) != nullptr) {
     PlaySfx(world(), "handopen");
     if (lock != nullptr) {
       lock->SetState(kLockOpening, false);
@@ -125,6 +121,10 @@ void WestHand::Fields(FieldVisitor& v) {
   v("exchangeClock", exchangeClock);
 }
 
+bool WestHand::CanReachState(int v) const {
+  return v == kHidden || v == kWaiting || v == kHoldingTongue || v == kHoldingEye || v == kHoldingOctopus;
+}
+
 void WestHand::ChangeInfo() {
   switch (state) {
     case kHidden:
@@ -153,13 +153,13 @@ void WestHand::Excute() {
       if (exchangeClock) {
         return;
       }
-      if (Selected(bluegem)) {
+      if (SelectedEntry(bluegem) != nullptr) {
         SetState(kTakingBlue, false);
         ExChangeItem(bluegem);
-      } else if (Selected(purplegem)) {
+      } else if (SelectedEntry(purplegem) != nullptr) {
         SetState(kTakingPurple, false);
         ExChangeItem(purplegem);
-      } else if (Selected(yellowgem)) {
+      } else if (SelectedEntry(yellowgem) != nullptr) {
         SetState(kTakingYellow, false);
         ExChangeItem(yellowgem);
       } else {

@@ -20,6 +20,8 @@ class WestDoor final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override { ChangeInfo(); }
+  // Locked, or open.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
   void OnClick();
   void ChangeInfo();
@@ -46,6 +48,9 @@ class WestHand final : public EnvItem {
   RoutineHandle exchangeClock;
 
   void Fields(FieldVisitor& v) override;
+  // Hidden, waiting, or holding out a reward; never coming out, refusing or
+  // taking a gem, which only its animations end.
+  [[nodiscard]] bool CanReachState(int v) const override;
 
   void Excute();
   void ExChangeItem(const ObjRef& inputItem);

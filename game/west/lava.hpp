@@ -27,6 +27,8 @@ class WestLava final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Waiting for the recipe, done, or its reward taken; never spoiled, which only its reset ends.
+  [[nodiscard]] bool CanReachState(int v) const override { return v == 0 || StateIn(v, 2, 3); }
 
   void Mix(const std::string& key);
   void OnClick();
@@ -50,6 +52,8 @@ class WestMix final : public EnvItem {
   ObjRef lava;
 
   void Fields(FieldVisitor& v) override;
+  // Ready, or done with the recipe; never pouring, which only its recovery ends.
+  [[nodiscard]] bool CanReachState(int v) const override { return v == 0 || v == 2; }
 
   void OnClick();
   void Unlock();

@@ -51,8 +51,8 @@ void WestLight::OnClick() {
   if (state != 0) {
     return;
   }
-  auto* entry = bulb ? bulb->Get<BagItem>() : nullptr;
-  if (entry == nullptr || !entry->active) {
+  BagItem* entry = SelectedEntry(bulb);
+  if (entry == nullptr) {
     return;
   }
   entry->Remove();

@@ -20,6 +20,8 @@ class WestLight final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Empty, or finished.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
   // A listener registered on a finished lamp is called at once, inside the
   // registration, whether or not it was in the list already.

@@ -97,6 +97,10 @@ void WestSkull::Fields(FieldVisitor& v) {
   v("skullPotion", skullPotion);
 }
 
+bool WestSkull::CanReachState(int v) const {
+  return v == kSkullEmpty || StateIn(v, kSkullGem, kSkullTaken);
+}
+
 void WestSkull::Start() {
   // The gem and the potion pictures are never saved: a skull found with its
   // gem (or without it) at start shows the pour as finished.
@@ -113,8 +117,8 @@ void WestSkull::Start() {
 
 void WestSkull::OnClick() {
   if (state == kSkullEmpty) {
-    auto* potion = potion2 ? potion2->Get<BagItem>() : nullptr;
-    if (potion == nullptr || !potion->active) {
+    BagItem* potion = SelectedEntry(potion2);
+    if (potion == nullptr) {
       return;
     }
     PlaySfx(world(), "skull");

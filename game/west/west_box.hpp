@@ -19,6 +19,8 @@ class WestBox final : public PassWordBox {
 
   void Fields(FieldVisitor& v) override;
   void Start() override { ChangeInfo(); }
+  // Locked, open, or its gem taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 2); }
   void Excute() override;
 
   void OnClick();
@@ -43,6 +45,8 @@ class WestSkull final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Empty, with its gem, or the gem taken: the pour is saved as its outcome.
+  [[nodiscard]] bool CanReachState(int v) const override;
 
   void OnClick();
   void ChangeInfo();
@@ -56,6 +60,8 @@ class WestFeather final : public EnvItem {
   ER_BEHAVIOUR(WestFeather)
 
  public:
+  // Its two pictures.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
   void OnClick();
   void ChangeInfo() { PlayImageList(&gameObject()); }
 };
@@ -70,6 +76,8 @@ class WestPaper4 final : public EnvItem {
 
   void Fields(FieldVisitor& v) override;
   void Start() override { ChangeInfo(); }
+  // Lying there, or taken.
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
   void OnClick();
   void ChangeInfo();

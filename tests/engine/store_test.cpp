@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -87,6 +92,148 @@ std::vector<std::string> Errors(const Log& log) {
   }
   return errors;
 }
+
+// Everything in `dir` by name, with the size and a hash of each file; -shm
+// files, which SQLite may rebuild from the -wal at any read, by name only.
+std::map<std::string, std::string> Folder(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const bool index = name.size() > 4 && name.substr(name.size() - 4) == "-shm";
+    const std::string bytes = index ? std::string() : ReadBytes(entry.path());
+    files[name] = std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
+
+// Runs `body` in a child process and returns its exit status; the child ends
+// with _exit, as if killed, so nothing is closed or merged.
+template <typename Body>
+int InChild(Body&& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(body());
+  }
+  int status = 0;
+  if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
+// Leaves a save whose last frames are only in its -wal, as a game killed
+// while playing leaves it; one frame per entry, in order.
+void SaveLeftInTheWal(const fs::path& path, const std::vector<std::pair<std::string, StoreValue>>& frames) {
+  ASSERT_EQ(InChild([&] {
+              Log log;
+              log.SetEcho(false);
+              auto store = KeyValueStore::OpenFile(path, log);
+              for (const auto& [key, value] : frames) {
+                if (const auto* number = std::get_if<std::int64_t>(&value)) {
+                  store->SetInt(key, static_cast<int>(*number));
+                } else {
+                  store->SetString(key, std::get<std::string>(value));
+                }
+                store->EndFrame();
+              }
+              _exit(Errors(log).empty() ? 0 : 1);  // killed: nothing is closed
+              return 1;
+            }),
+            0);
+  ASSERT_GT(fs::file_size(path.string() + "-wal"), 0U);
+}
+
+// Stands in for the disk below SQLite while it lives: the default VFS with
+// writes refused as a full disk or a read-only folder would refuse them.
+// Tests run as root, for whom file permissions refuse nothing.
+class RefusingDisk {
+ public:
+  enum class Kind { Full, ReadOnly };
+
+  explicit RefusingDisk(Kind kind) {
+    kind_ = kind;
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "refusing-disk";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.xOpen = Open;
+    vfs_.xDelete = Delete;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~RefusingDisk() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(real_, 1);
+  }
+  RefusingDisk(const RefusingDisk&) = delete;
+  RefusingDisk& operator=(const RefusingDisk&) = delete;
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+  };
+  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+  static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* shim = reinterpret_cast<File*>(file);
+    shim->base.pMethods = nullptr;
+    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    struct stat info {};
+    const bool exists = name != nullptr && stat(name, &info) == 0;
+    if (kind_ == Kind::ReadOnly) {
+      if (!exists) {
+        return SQLITE_CANTOPEN;
+      }
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    const int rc = real_->xOpen(real_, name, shim->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+      return rc;
+    }
+    static sqlite3_io_methods methods = [] {
+      sqlite3_io_methods m{};
+      m.iVersion = 3;
+      m.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
+      m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); };
+      m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+        sqlite3_int64 size = 0;
+        Real(f)->pMethods->xFileSize(Real(f), &size);
+        if (kind_ == Kind::ReadOnly) {
+          return SQLITE_READONLY;
+        }
+        return at + n > size ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), p, n, at);
+      };
+      m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+        return kind_ == Kind::ReadOnly ? SQLITE_READONLY : Real(f)->pMethods->xTruncate(Real(f), size);
+      };
+      m.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+      m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); };
+      m.xLock = [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); };
+      m.xUnlock = [](sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); };
+      m.xCheckReservedLock = [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); };
+      m.xFileControl = [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); };
+      m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+      m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+      // The -wal's index lives in a file beside the save, which cannot be made or grown.
+      m.xShmMap = [](sqlite3_file*, int, int, int, void volatile**) { return SQLITE_IOERR_SHMOPEN; };
+      m.xShmLock = [](sqlite3_file* f, int at, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), at, n, flags); };
+      m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+      m.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
+      m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), at, n, p); };
+      m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); };
+      return m;
+    }();
+    shim->base.pMethods = &methods;
+    return SQLITE_OK;
+  }
+  static int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    return kind_ == Kind::ReadOnly ? SQLITE_IOERR_DELETE : real_->xDelete(real_, name, syncDir);
+  }
+
+  static inline Kind kind_ = Kind::Full;
+  static inline sqlite3_vfs* real_ = nullptr;
+  sqlite3_vfs vfs_{};
+};
 
 TEST(KeyValueStoreTest, GetSetHasDefaultsAndKindReplacement) {
   KeyValueStore store;
@@ -213,6 +360,7 @@ TEST_F(StoreFileTest, ValuesSurviveReopen) {
 TEST_F(StoreFileTest, NewFileIsMarkedAsOursAndUsesWal) {
   auto store = Open();
   EXPECT_EQ(Rows(path_, "PRAGMA application_id"), std::vector<std::string>{std::to_string(kSaveApplicationId)});
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{std::to_string(kSaveFormat)});
   EXPECT_EQ(Rows(path_, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
   EXPECT_TRUE(store->Entries().empty());
 }
@@ -403,6 +551,236 @@ TEST_F(StoreFileTest, DamagedFileIsMovedAsideWithItsCompanionsAndAFreshStoreIsUs
     EXPECT_EQ(KeyValueStore::OpenFile(path_, again)->Entries(), (StoreEntries{{"fresh", 1}}));
     EXPECT_TRUE(Errors(again).empty());
   }
+}
+
+TEST_F(StoreFileTest, ADiskThatCannotBeWrittenNeverSetsAGoodSaveAside) {
+  struct Case {
+    const char* name;
+    RefusingDisk::Kind disk;
+    bool merged;  // the last run quit (its -wal merged) rather than being killed
+  };
+  const Case cases[] = {
+      {"a full disk", RefusingDisk::Kind::Full, false},
+      {"a full disk, the -wal merged", RefusingDisk::Kind::Full, true},
+      {"a read-only folder", RefusingDisk::Kind::ReadOnly, false},
+      {"a read-only folder, the -wal merged", RefusingDisk::Kind::ReadOnly, true},
+  };
+  const StoreEntries saved{{"lamp", 1}, {"bag", "bulb"s}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    fs::create_directories(folder);
+    path_ = folder / "save.db";
+    if (c.merged) {
+      auto store = Open();
+      store->SetInt("lamp", 1);
+      store->SetString("bag", "bulb");
+    } else {
+      SaveLeftInTheWal(path_, {{"lamp", 1}, {"bag", "bulb"s}});
+    }
+    const auto before = Folder(folder);
+
+    Log log;
+    log.SetEcho(false);
+    {
+      const RefusingDisk disk(c.disk);
+      auto store = KeyValueStore::OpenFile(path_, log);
+      EXPECT_EQ(store->Entries(), saved);
+      store->SetInt("lamp", 7);  // kept in memory only, and no harm done
+      store->EndFrame();
+      EXPECT_EQ(store->GetInt("lamp"), 7);
+    }
+    ASSERT_EQ(Errors(log).size(), 1U);
+    EXPECT_NE(Errors(log)[0].find("saved values but without saving"), std::string::npos) << Errors(log)[0];
+    EXPECT_NE(Errors(log)[0].find("left as it is"), std::string::npos) << Errors(log)[0];
+    EXPECT_EQ(Folder(folder), before);
+
+    Log later;
+    later.SetEcho(false);
+    EXPECT_EQ(KeyValueStore::OpenFile(path_, later)->Entries(), saved);
+    EXPECT_TRUE(Errors(later).empty());
+  }
+}
+
+TEST_F(StoreFileTest, AFullDiskForRealLeavesTheSaveAsItWas) {
+  SaveLeftInTheWal(path_, {{"lamp", 1}, {"bag", "bulb"s}});
+  const auto before = Folder(dir_);
+  // No file may grow by a byte in the child, as on a disk with no room left.
+  const int status = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    Log log;
+    log.SetEcho(false);
+    auto store = KeyValueStore::OpenFile(path_, log);
+    const bool values = store->Entries() == StoreEntries{{"lamp", 1}, {"bag", "bulb"s}};
+    store->SetInt("lamp", 0);
+    store->EndFrame();
+    store.reset();
+    const std::vector<std::string> errors = Errors(log);
+    const bool oneMessage = errors.size() == 1 && errors[0].find("without saving") != std::string::npos;
+    return (values ? 0 : 1) | (oneMessage ? 0 : 2);
+  });
+  EXPECT_EQ(status, 0) << "1: the saved values were not read; 2: not the one message";
+  EXPECT_EQ(Folder(dir_), before);
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"lamp", 1}, {"bag", "bulb"s}}));
+  EXPECT_TRUE(Errors(log_).empty());
+}
+
+// What a kill leaves while a launch writes through a -journal: the very first
+// launch lays the file out that way, and turns it to WAL the same way.
+TEST_F(StoreFileTest, AChangeCutShortInTheJournalIsRolledBackNotSetAside) {
+  const auto cutShort = [](const fs::path& path, const std::string& sql) {
+    return InChild([&] {
+      sqlite3* db = nullptr;
+      sqlite3_open(path.c_str(), &db);
+      // A one-page cache makes SQLite write into the file before the commit.
+      sqlite3_exec(db, ("PRAGMA cache_size = 1; BEGIN IMMEDIATE; " + sql).c_str(), nullptr, nullptr, nullptr);
+      _exit(0);
+      return 0;
+    });
+  };
+  std::string rows;
+  for (int i = 0; i < 300; ++i) {
+    rows += "INSERT INTO kv VALUES('filler " + std::to_string(i) + "', '" + std::string(200, 'x') + "');";
+  }
+
+  // The first launch, killed while laying the file out.
+  ASSERT_EQ(cutShort(path_, "PRAGMA application_id = " + std::to_string(kSaveApplicationId) +
+                                "; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;" + rows),
+            0);
+  ASSERT_TRUE(fs::exists(path_.string() + "-journal"));
+  ASSERT_GT(fs::file_size(path_), 0U);
+  auto store = Open();
+  EXPECT_TRUE(store->Entries().empty());
+  store->SetInt("lamp", 1);
+  store.reset();
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"lamp", 1}}));
+
+  // A save in a rollback journal (as when WAL is not available), killed in a change.
+  Sql(path_, "PRAGMA journal_mode = DELETE");
+  ASSERT_EQ(cutShort(path_, rows), 0);
+  ASSERT_TRUE(fs::exists(path_.string() + "-journal"));
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"lamp", 1}}));
+
+  EXPECT_TRUE(Errors(log_).empty()) << Errors(log_)[0];
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(StoreFileTest, AnEmptyFileIsLaidOutInPlace) {
+  WriteBytes(path_, "");  // a first launch killed before it wrote a page
+  auto store = Open();
+  store->SetString("bag", "bulb");
+  store.reset();
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"bag", "bulb"s}}));
+  EXPECT_TRUE(Errors(log_).empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(StoreFileTest, DamageInTheWalIsReportedOnceAndKeptInACopy) {
+  // Each frame of the store is one frame of the -wal here: the kv table's one page.
+  constexpr std::size_t kFrame = 24 + 4096;
+  struct Case {
+    const char* name;
+    std::size_t frame;  // whose page gets a flipped byte (1-based; 0 for the -wal's header)
+    StoreEntries kept;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"the header", 0, {}, true},
+      {"the first of three", 1, {}, true},
+      {"the second of three", 2, {{"a", 1}}, true},
+      // Just what a kill between the last frame's header and its page leaves.
+      {"the last", 3, {{"a", 1}, {"b", 2}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    fs::create_directories(folder);
+    path_ = folder / "save.db";
+    SaveLeftInTheWal(path_, {{"a", 1}, {"b", 2}, {"c", 3}});
+    const fs::path wal = path_.string() + "-wal";
+    ASSERT_EQ(fs::file_size(wal), 32 + 3 * kFrame);
+    std::string bytes = ReadBytes(wal);
+    bytes[c.frame == 0 ? 17 : 32 + (c.frame - 1) * kFrame + 24 + 100] ^= 0x5A;
+    WriteBytes(wal, bytes);
+    const std::string db = ReadBytes(path_);
+
+    Log log;
+    log.SetEcho(false);
+    EXPECT_EQ(KeyValueStore::OpenFile(path_, log)->Entries(), c.kept);
+    const std::vector<std::string> errors = Errors(log);
+    if (!c.reported) {
+      EXPECT_TRUE(errors.empty());
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1U);
+    const std::string damage = c.frame == 0 ? "the header of its -wal is damaged"
+                                            : "frame " + std::to_string(c.frame) + " of its -wal is damaged";
+    EXPECT_NE(errors[0].find(damage), std::string::npos) << errors[0];
+    const std::string marker = "is kept at ";
+    const std::size_t at = errors[0].find(marker);
+    ASSERT_NE(at, std::string::npos) << errors[0];
+    const std::string copy = errors[0].substr(at + marker.size());
+    EXPECT_EQ(copy.rfind(path_.string() + ".damaged-", 0), 0U) << copy;
+    EXPECT_EQ(ReadBytes(copy + "-wal"), bytes);
+    EXPECT_EQ(ReadBytes(copy), db);
+
+    Log again;
+    again.SetEcho(false);
+    EXPECT_EQ(KeyValueStore::OpenFile(path_, again)->Entries(), c.kept);
+    EXPECT_TRUE(Errors(again).empty());
+  }
+}
+
+TEST_F(StoreFileTest, TheFormatIsKeptAndANewerOneIsLeftUntouched) {
+  auto store = Open();
+  store->SetInt("lamp", 1);
+  store.reset();
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{std::to_string(kSaveFormat)});
+
+  // A save from before the format was kept has the same layout.
+  Sql(path_, "PRAGMA user_version = 0");
+  EXPECT_EQ(Open()->Entries(), (StoreEntries{{"lamp", 1}}));
+  EXPECT_EQ(Rows(path_, "PRAGMA user_version"), std::vector<std::string>{std::to_string(kSaveFormat)});
+  EXPECT_TRUE(Errors(log_).empty());
+
+  Sql(path_, "PRAGMA user_version = " + std::to_string(kSaveFormat + 1) + "; INSERT INTO kv VALUES('new', 'x')");
+  const auto before = Folder(dir_);
+  store = Open();
+  EXPECT_TRUE(store->Entries().empty());
+  store->SetInt("lamp", 0);
+  store->EndFrame();
+  store.reset();
+  ASSERT_EQ(Errors(log_).size(), 1U);
+  EXPECT_NE(Errors(log_)[0].find("newer version"), std::string::npos) << Errors(log_)[0];
+  EXPECT_NE(Errors(log_)[0].find("without saving"), std::string::npos) << Errors(log_)[0];
+  EXPECT_EQ(Folder(dir_), before);
+  EXPECT_EQ(ReadBySecondConnection(path_), (StoreEntries{{"lamp", 1}, {"new", "x"s}}));
+}
+
+TEST_F(StoreFileTest, TheWalIsMergedIntoTheFileOnceTheGameRests) {
+  // What the file alone holds, without its -wal.
+  const auto fileAlone = [this] {
+    const fs::path copy = dir_ / "alone.db";
+    fs::copy_file(path_, copy, fs::copy_options::overwrite_existing);
+    StoreEntries entries = ReadBySecondConnection(copy);
+    fs::remove(copy);
+    return entries;
+  };
+  auto store = Open();
+  store->SetInt("lamp", 1);
+  store->EndFrame();
+  for (int frame = 0; frame < 30; ++frame) {
+    store->EndFrame();
+  }
+  EXPECT_TRUE(fileAlone().empty());
+  for (int frame = 0; frame < 30; ++frame) {
+    store->EndFrame();
+  }
+  EXPECT_EQ(fileAlone(), (StoreEntries{{"lamp", 1}}));
 }
 
 TEST_F(StoreFileTest, AsideNameNeverReusesATakenName) {

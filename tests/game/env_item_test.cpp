@@ -259,3 +259,113 @@ TEST(EnvItemTest, TheFirstFrameShowsTheStatesPicturesUnlessTheClassHasItsOwnFirs
 
 }  // namespace
 }  // namespace er
+
+namespace er {
+namespace {
+
+// An item of two states, as most puzzle items are.
+class TwoStateItem final : public EnvItem {
+  ER_BEHAVIOUR(TwoStateItem)
+
+ public:
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+};
+
+std::vector<std::string> ErrorLines(const Log& log) {
+  std::vector<std::string> lines;
+  for (const LogLine& line : log.Lines()) {
+    if (line.level == LogLevel::Error) {
+      lines.push_back(line.text);
+    }
+  }
+  return lines;
+}
+
+TEST(EnvItemTest, ASavedStateTheItemCannotReachGivesWayToTheScenesStateAndTheFixIsSaved) {
+  struct Case {
+    const char* what;
+    StoreValue saved;
+    int sceneState;
+    int starts;   // the state the item starts from
+    bool fixed;   // an error line, and the store holds the scene state again
+  };
+  const Case cases[] = {
+      {"a reachable state", std::int64_t{1}, 0, 1, false},
+      {"below the states", std::int64_t{-1}, 0, 0, true},
+      {"above the states", std::int64_t{7}, 0, 0, true},
+      {"beyond an int", std::int64_t{1} << 31, 0, 0, true},
+      {"text", StoreValue{std::string("open")}, 1, 1, true},
+      {"the scene's own state, out of the class's range", std::int64_t{5}, 5, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A store of its own: only a file can hold a number beyond an int.
+    Log log;
+    log.SetEcho(false);
+    RecordingAudio audio;
+    SimulatedVideo video;
+    RecordingBrowser browser;
+    SimulatedClock clock{0};
+    KeyValueStore store(StoreEntries{{"east|box", c.saved}}, nullptr);
+    World world(Platform{audio, video, browser, clock}, store, log, test::RealAssets());
+    GameObject& content = world.CreateRoot("content");
+    GameObject& box = content.AddChild("east").AddChild("box");
+    auto& item = static_cast<TwoStateItem&>(box.AddBehaviour(std::make_unique<TwoStateItem>()));
+    item.state = c.sceneState;
+    content.Wake();
+    EXPECT_EQ(item.state, c.starts);
+    EXPECT_EQ(item.StoreState, c.starts);
+    EXPECT_EQ(store.GetInt("east|box", -99), c.starts);
+    const std::vector<std::string> errors = ErrorLines(log);
+    if (c.fixed) {
+      ASSERT_EQ(errors.size(), 1U);
+      EXPECT_EQ(errors[0].rfind("east|box ", 0), 0U) << errors[0];
+      EXPECT_NE(errors[0].find("starts again from " + std::to_string(c.sceneState)), std::string::npos) << errors[0];
+    } else {
+      EXPECT_TRUE(errors.empty());
+      ASSERT_FALSE(log.Lines().empty());
+      EXPECT_EQ(log.Lines().back().text, "east|box " + std::to_string(c.starts));
+    }
+  }
+}
+
+TEST(EnvItemTest, AClassThatDeclaresNoStatesKeepsEverySavedNumber) {
+  for (const int saved : {-1, 7, 1 << 30}) {
+    test::TestWorld t;
+    t.store.SetInt("lamp", saved);
+    EnvItem& item = ItemAt(t, {"Canvas", "content", "lamp"});
+    test::WakeAll(t);
+    EXPECT_EQ(item.state, saved);
+    EXPECT_TRUE(ErrorLines(t.log).empty());
+  }
+}
+
+// The room's own items, each saved at a state it can never reach, start from
+// their scene states, so that the game can still be finished.
+TEST(EnvItemTest, TheRoomsItemsStartFromTheirSceneStatesAfterADamagedSave) {
+  const std::pair<const char*, int> damaged[] = {
+      {"north|wall|lamp", 7},
+      {"west|wall|lamp", -1},
+      {"north|wall|switch", 2},
+      {"north|wall|desk|holder", 1 << 30},
+      {"north|wall|desk|table", 1},  // the rattle, which nothing would end
+      {"north|wall|desk|paper", 3},
+      {"north|wall|finalbox|box", -1},
+      {"north|wall|finalbox|dial2|window", 7},
+      {"book|spellbook", 3},
+  };
+  test::TestWorld t;
+  for (const auto& [key, value] : damaged) {
+    t.store.SetInt(key, value);
+  }
+  ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
+  t.Frames(2);
+  for (const auto& [key, value] : damaged) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(t.store.GetInt(key, -99), 0);
+  }
+  EXPECT_EQ(ErrorLines(t.log).size(), std::size(damaged));
+}
+
+}  // namespace
+}  // namespace er

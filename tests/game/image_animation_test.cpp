@@ -262,6 +262,27 @@ TEST_F(TickerTest, AnAnimationStartedByAnOnFinishShowsItsFirstPictureAtTheNextTi
   EXPECT_EQ(Shown(item, {1, 333}), (Seen{"b0", "b0"}));
 }
 
+// The idle window sleeps until the soonest step of any animation, however
+// the animations joined: sooner or later than those already running.
+TEST(ImageAnimationTest, TheWindowIsWokenForTheSoonestStepOfAllAnimationsThatJoined) {
+  test::TestWorld t;
+  auto join = [&t](int delay) {
+    auto a = std::make_shared<ImageAnimation>();
+    a->ImageList = {{"x"}};
+    a->delay = delay;
+    ImageAnimationControl::AddAnimation(t.world(), a);
+  };
+  join(1000);
+  EXPECT_NEAR(t->NextDue(), t->Time() + 1.0, 1e-6);
+  join(200);
+  join(5000);
+  EXPECT_NEAR(t->NextDue(), t->Time() + 0.2, 1e-6);
+  ImageAnimationControl::Clear(t.world());
+  EXPECT_LT(t->NextDue(), 0.0);
+  join(700);
+  EXPECT_NEAR(t->NextDue(), t->Time() + 0.7, 1e-6);
+}
+
 TEST(ImageAnimationTest, TheListOfRunningAnimationsOutlivesASceneReload) {
   test::TestWorld t;
   ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
