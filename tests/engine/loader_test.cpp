@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {"object a", "field 'scale'", "field 'size'", "field 'image.color'"}},
         BadScene{"an image's reach that is negative or not a size",
-                 Scene(R"({"name": "a", "image": {"reach": [-10, 120]}, "children": [{"name": "b", "image": {"reach": 120}}]})"),
+                 Scene(R"({"name": "a", "image": {"reach": [-10, 120]},
+                           "children": [{"name": "b", "image": {"reach": 120}}]})"),
                  "",
                  {"object a", "field 'image.reach'", "object a/b"}},
         BadScene{"a number beyond a float",
@@ -320,8 +321,8 @@ TEST(Loader, AnImagesReachWidensWhereATapFindsIt) {
   };
   // The view doubles everything: the picture spans 80 x 80, the reach 240 x 120.
   const Case cases[] = {
-      {{0, 0}, small},     {{115, 0}, small},   {{0, 55}, small},     {{125, 0}, nullptr},
-      {{0, 65}, nullptr},  {{400, 0}, plain},   {{400 + 45, 0}, nullptr},
+      {{0, 0}, small},    {{115, 0}, small}, {{0, 55}, small},         {{125, 0}, nullptr},
+      {{0, 65}, nullptr}, {{400, 0}, plain}, {{400 + 45, 0}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
