@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   std::optional<std::string> font;
   std::optional<std::string> assets;
   std::optional<std::string> replay;
-  double after = 0.0;
+  // Only the window reads it; a build without the front end still parses the option.
+  [[maybe_unused]] double after = 0.0;
   int width = 1170;
   int height = 540;
   for (std::size_t i = 0; i < args.size(); ++i) {

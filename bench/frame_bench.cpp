@@ -26,7 +26,9 @@ void BM_FrameOfABusyScene(benchmark::State& state) {
   GameObject& root = t.Root("root");
   t.Add<ImageAnimationControl>(root);
   for (int i = 0; i < 1000; ++i) {
-    GameObject& o = root.AddChild("o" + std::to_string(i));
+    std::string name = "o";
+    name += std::to_string(i);
+    GameObject& o = root.AddChild(name);
     o.size = {10, 10};
     o.image.emplace();
     if (i < 500) {

@@ -56,7 +56,10 @@ fs::path PickAsideName(const fs::path& file, std::string_view stamp) {
   }
   constexpr int kMaxTries = 10000;
   for (int counter = 2; counter <= kMaxTries; ++counter) {
-    fs::path candidate = WithSuffix(base, "-" + std::to_string(counter));
+    // Appended rather than "-" + to_string(): GCC 12 at -O3 warns falsely on that form.
+    std::string suffix = "-";
+    suffix += std::to_string(counter);
+    fs::path candidate = WithSuffix(base, suffix);
     if (IsFree(candidate)) {
       return candidate;
     }

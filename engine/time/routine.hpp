@@ -43,6 +43,8 @@ class Routine {
 
 // `co_await Wait(seconds)` pauses the routine for that much frame time.
 struct Wait {
+  // A constructor of its own: clang 14 has no parenthesised aggregate initialisation.
+  constexpr explicit Wait(double waitSeconds) noexcept : seconds(waitSeconds) {}
   double seconds;
   [[nodiscard]] bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept { h.promise().waitFor = seconds; }

@@ -190,6 +190,7 @@ TEST_F(MoonTest, ArrowsAtTheGridsEdgesDoNothing) {
 TEST_F(MoonTest, LeavingTheTargetWithinTwoSecondsCancelsAndComingBackWaitsAfresh) {
   ZoomIn();
   Press(1);
+  EXPECT_EQ(moon->stateX, kTargetX);
   EXPECT_EQ(moon->stateY, kTargetY);
   EXPECT_TRUE(moon->checkClock);
   t.Wait(1.0);
