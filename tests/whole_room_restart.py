@@ -8,13 +8,16 @@ BIN = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/enchanted-roo
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCRIPT = os.path.join(ROOT, "tests", "scripts", "whole_room.play")
 SECTION = re.compile(r"^# --- (\S+)")
-RELAUNCH = ["restart", "wait 0.5", "tap Canvas/start/content/enter", "wait 3",
+ON_NORTH = ["expect object(Canvas/room/content/north).localPosition == [340, 0, 0]",
+            "expect object(Canvas/room/content/north/wall).localScale == [1, 1, 1]"]
+RELAUNCH = ON_NORTH + ["restart", "wait 0.5", "tap Canvas/start/content/enter", "wait 3",
             "expect object(Canvas/room/content/north).localPosition == [340, 0, 0]"]
 
 
 def with_restarts(lines):
-    """The script with a relaunch and the way back into the room before every section but the first;
-    also the names of the sections, in order."""
+    """The script with a relaunch and the way back into the room before every section but the first
+    (each section must have left the player on the north wall, out of any close-up); also the names of
+    the sections, in order."""
     out, names = [], []
     for line in lines:
         m = SECTION.match(line)
