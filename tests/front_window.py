@@ -125,11 +125,11 @@ class Launch:
         if assets:
             self.args += ["--assets", assets]
 
-    def run(self):
+    def run(self, timeout=240):
         # The window keeps rasterised pictures in the player's data folder: a test run keeps its own.
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.sound,
                    XDG_DATA_HOME=self.dir)
-        r = subprocess.run(self.args, capture_output=True, text=True, timeout=240, env=env, cwd=ROOT)
+        r = subprocess.run(self.args, capture_output=True, text=True, timeout=timeout, env=env, cwd=ROOT)
         self.status, self.stderr = r.returncode, r.stderr
         return self
 

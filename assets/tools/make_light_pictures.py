@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures of the room's light and the north table: the light
 switch, the north lamp and its bulb, the table drawer with the paper in it,
-the book holder, the west lamp with its light, the light scrim, and the bag
-icon of the drawer's key (the paper's is drawn with the other jigsaw pieces).
+the book holder, the west lamp with its light and the light scrim (the bag
+icon of the drawer's key is the east generator's: it is found in the cabinet).
 
 Run from anywhere:  python3 assets/tools/make_light_pictures.py
 Same palette and drawing kit as make_pictures.py; deterministic.
@@ -196,22 +196,6 @@ def drawer_paper():
     return s
 
 
-def item_drawerkey():
-    """A short silver key with a round bow: the table's own, plainer than the long key."""
-    s = Svg(160, 160)
-    s.ellipse(80, 146, 50, 7, "#000000", fill_opacity=0.25)
-    s.begin(transform="rotate(-40 80 80)")
-    silver = s.lin([(0, P["moon"]), (0.5, P["stone_l"]), (1, P["stone_d"])])
-    s.rect(66, 74, 66, 12, silver, stroke=INK, stroke_width=4, rx=3)
-    s.path("M112 84 L112 104 L120 104 L120 96 L126 96 L126 104 L132 104 L132 84 Z", fill=silver, stroke=INK,
-           stroke_width=4)
-    s.circle(46, 80, 24, silver, stroke=INK, stroke_width=4)
-    s.circle(46, 80, 9, P["violet_d"], stroke=INK, stroke_width=3)
-    s.circle(46, 80, 16, "none", stroke=P["gold"], stroke_width=3)
-    s.end()
-    return s
-
-
 # ---------------------------------------------------------------------------
 # the book holder and the book lying on it
 # ---------------------------------------------------------------------------
@@ -344,7 +328,6 @@ PICTURES = {
     "west/lamp_fitted1.svg": lambda: west_lamp("fitted1"),
     "west/lamp_fitted2.svg": lambda: west_lamp("fitted2"),
     "west/lighton.svg": lighton,
-    "items/key1.svg": item_drawerkey,
 }
 
 

@@ -128,9 +128,10 @@ INGREDIENTS = {"rabbiteye": rabbiteye, "batwing": batwing, "lava": lava, "coral"
 def place_empty():
     """An empty place on the shelf: a worn ring where something should stand."""
     s = Svg(PLACE, PLACE)
-    s.ellipse(38, 66, 30, 7, "#000000", fill_opacity=0.3)
-    s.ellipse(38, 66, 26, 5, "none", stroke=P["gold_l"], stroke_width=2.5, stroke_dasharray="5 4")
-    sparkle(s, 38, 40, 6, P["gold_l"], 0.5)
+    # Bright enough to be seen from the room: the player must find six of them.
+    s.ellipse(38, 66, 32, 9, "#000000", fill_opacity=0.35)
+    s.ellipse(38, 66, 28, 7, "none", stroke=P["gold_l"], stroke_width=4, stroke_dasharray="8 4")
+    sparkle(s, 38, 38, 10, P["gold_l"], 0.9)
     return s
 
 

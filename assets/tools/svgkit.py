@@ -7,6 +7,7 @@ linear/radial gradients, presentation attributes only.
 
 import math
 import os
+import sys
 import random
 import re
 
@@ -308,7 +309,12 @@ def glow(s, cx, cy, r, col, strength=0.5):
 
 
 def write_pictures(out, pictures):
-    """Writes every picture of a generator: {relative path: function making its Svg}."""
+    """Writes every picture of a generator: {relative path: function making its Svg}.
+
+    `--out DIR` on the generator's command line writes them under DIR instead (the clue test
+    regenerates every picture into a scratch folder and compares)."""
+    if "--out" in sys.argv[1:-1]:
+        out = sys.argv[sys.argv.index("--out", 1) + 1]
     for rel, make in pictures.items():
         path = os.path.join(out, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -38,7 +38,7 @@ void HitWalk(GameObject& o, Vec2 at, GameObject*& top) {
   if (!o.ActiveSelf()) {
     return;
   }
-  if (o.image && o.image->clickable && o.WorldRect().Contains(at)) {
+  if (o.image && o.image->clickable && o.HitRect().Contains(at)) {
     top = &o;
   }
   // A scroll view shows its content only inside its frame; what is scrolled out cannot be tapped.

@@ -306,7 +306,7 @@ class Loader {
   template <class Err>
   void BuildImage(const Json& im, GameObject& object, Err& err) {
     if (!im.is_object()) {
-      err("image", "expected {\"picture\", \"color\", \"clickable\"}");
+      err("image", "expected {\"picture\", \"color\", \"clickable\", \"reach\"}");
       return;
     }
     Image image;
@@ -327,6 +327,11 @@ class Loader {
                                  : err("image.color", "expected [r, g, b, a], numbers a float can hold");
       } else if (k == "clickable") {
         it->is_boolean() ? void(image.clickable = it->get<bool>()) : err("image.clickable", "expected true or false");
+      } else if (k == "reach") {
+        float v[2] = {0, 0};
+        ReadFloats(*it, 2, 2, v) && v[0] >= 0 && v[1] >= 0
+            ? void(image.reach = {v[0], v[1]})
+            : err("image.reach", "expected [width, height], sizes of 0 or more");
       } else {
         err("image." + k, "no such key on an image");
       }

@@ -122,6 +122,18 @@ Rect GameObject::WorldRect() const {
   return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
 
+Rect GameObject::HitRect() const {
+  Rect r = WorldRect();
+  if (!image) {
+    return r;
+  }
+  const Vec3 s = WorldScale();
+  const Vec2 c = r.Centre();
+  const float hw = std::max(r.right - c.x, image->reach.x * std::abs(s.x) / 2);
+  const float hh = std::max(r.top - c.y, image->reach.y * std::abs(s.y) / 2);
+  return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+
 GameObject* GameObject::Child(std::string_view childName) const {
   for (const auto& c : children_) {
     if (c->name == childName) {

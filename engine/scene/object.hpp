@@ -34,6 +34,9 @@ struct Image {
   std::string picture;  // file under assets/pictures/
   Color color;
   bool clickable = false;  // whether it receives pointer clicks
+  // The least size (in the object's own units) a tap finds it by, centred on
+  // it: a small thing on the wall still takes a fingertip. Zero: its own size.
+  Vec2 reach;
 };
 
 struct Text {
@@ -108,6 +111,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   [[nodiscard]] Vec3 WorldPosition() const;
   void SetWorldPosition(Vec3 position);
   [[nodiscard]] Rect WorldRect() const;
+  // Where a tap finds its image: the on-screen rectangle, grown to the image's reach.
+  [[nodiscard]] Rect HitRect() const;
 
   // The direct child of that name (the first, if several share it).
   [[nodiscard]] GameObject* Child(std::string_view childName) const;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/pointer.hpp"
 #include "engine/scene/registry.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -148,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Scene(R"({"name": "a", "scale": 1e999, "size": [1e400, 2], "image": {"color": [1, 1, 1, -1e400]}})"),
                  "",
                  {"object a", "field 'scale'", "field 'size'", "field 'image.color'"}},
+        BadScene{"an image's reach that is negative or not a size",
+                 Scene(R"({"name": "a", "image": {"reach": [-10, 120]},
+                           "children": [{"name": "b", "image": {"reach": 120}}]})"),
+                 "",
+                 {"object a", "field 'image.reach'", "object a/b"}},
         BadScene{"a number beyond a float",
                  Scene(R"({"name": "a", "behaviours": [{"type": "Probe", "fields": {"speed": -3.5e38}}]})"),
                  "",
@@ -291,6 +297,44 @@ TEST(Loader, BuildsObjectsFieldsReferencesAndBindings) {
   t.Frames(1);
   t.Tap(*a);
   EXPECT_EQ(probe->count, 4);
+}
+
+// A small thing on the wall takes a fingertip: its reach widens where a tap
+// finds it, scaled with the view like its picture, only while it takes clicks.
+TEST(Loader, AnImagesReachWidensWhereATapFindsIt) {
+  SceneFiles files;
+  files.Write("s.json", Scene(R"({"name": "view", "scale": 2, "size": [1000, 500], "children": [
+      {"name": "small", "size": [40, 40],
+       "image": {"picture": "dot.svg", "clickable": true, "reach": [120, 60]},
+       "buttons": {"onClick": "Probe.Poke"}, "behaviours": [{"type": "Probe"}]},
+      {"name": "plain", "position": [200, 0], "size": [40, 40],
+       "image": {"picture": "dot.svg", "clickable": true},
+       "buttons": {"onClick": "Probe.Poke"}, "behaviours": [{"type": "Probe"}]}]})"));
+  test::TestWorld t(files.assets());
+  ASSERT_TRUE(t.Load("s")) << t.loadError;
+  GameObject* small = t->FindByPath("view/small");
+  GameObject* plain = t->FindByPath("view/plain");
+  t.Frames(1);
+  struct Case {
+    Vec2 at;
+    GameObject* hit;
+  };
+  // The view doubles everything: the picture spans 80 x 80, the reach 240 x 120.
+  const Case cases[] = {
+      {{0, 0}, small},    {{115, 0}, small}, {{0, 55}, small},         {{125, 0}, nullptr},
+      {{0, 65}, nullptr}, {{400, 0}, plain}, {{400 + 45, 0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+    EXPECT_EQ(HitTest(t.world(), c.at), c.hit);
+  }
+  EXPECT_EQ(small->WorldRect().right, 40);  // the picture keeps its size
+  t.TapAt({110, -50});
+  EXPECT_EQ(small->Get<Probe>()->count, 1);
+  small->image->clickable = false;
+  t.TapAt({110, -50});
+  EXPECT_EQ(small->Get<Probe>()->count, 1);
+  EXPECT_EQ(HitTest(t.world(), {0, 0}), nullptr);
 }
 
 TEST(Loader, TheRealSceneLoads) {

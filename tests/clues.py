@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""The room's clues have one source: the scene. Every picture generator, run again into a scratch
+folder, writes exactly the pictures that ship (so a code changed in a scene file without its pictures
+redrawn fails here), no picture is written by two generators, and every code, recipe, order and
+spell the scenes hold is written in docs/walkthrough.md as the scene holds it.
+
+Usage: python3 tests/clues.py [BINARY]   (the binary is not used; CTest passes it)
+"""
+import filecmp, glob, json, os, re, subprocess, sys, tempfile, unittest
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TOOLS = os.path.join(ROOT, "assets", "tools")
+PICTURES = os.path.join(ROOT, "assets", "pictures")
+SCENES = os.path.join(ROOT, "assets", "scenes")
+WALKTHROUGH = os.path.join(ROOT, "docs", "walkthrough.md")
+
+
+def fields_of(kind):
+    """Every (object path, fields) of a behaviour type across the scene files."""
+    found = []
+
+    def walk(o, path):
+        if isinstance(o, list):
+            for x in o:
+                walk(x, path)
+        elif isinstance(o, dict):
+            path = path + "/" + str(o.get("name", ""))
+            for b in o.get("behaviours", []):
+                if b.get("type") == kind:
+                    found.append((path, b.get("fields", {})))
+            walk(o.get("children", []), path)
+            walk(o.get("objects", []), path)
+
+    for f in sorted(glob.glob(os.path.join(SCENES, "*.json"))):
+        with open(f, encoding="utf-8") as fh:
+            walk(json.load(fh), "")
+    return found
+
+
+def the(kind):
+    found = fields_of(kind)
+    assert len(found) == 1, f"{kind}: {len(found)} in the scenes"
+    return found[0][1]
+
+
+def walkthrough_rows():
+    """{step name: the whole table row} of the walkthrough; a step named twice keeps every row."""
+    rows = {}
+    with open(WALKTHROUGH, encoding="utf-8") as f:
+        for line in f:
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if line.startswith("|") and len(cells) >= 4 and cells[0] not in ("step", "---"):
+                rows.setdefault(cells[0], []).append(line)
+    return {k: " ".join(v) for k, v in rows.items()}
+
+
+def spaced(code):
+    return " ".join(str(code))
+
+
+class Ceiling:
+    """The ceiling's bulbs as a tap joins or clears them (two lines at most per bulb)."""
+
+    def __init__(self):
+        self.lines = {n: [] for n in range(1, 7)}
+        self.current = 0
+
+    def tap(self, n):
+        prev, self.current = self.current, n
+        mine = self.lines[n]
+        count = len(mine)
+        if count >= 2:
+            for k in mine:
+                self.lines[k].remove(n)
+            mine.clear()
+        if prev not in (0, n) and count + 1 <= 2:
+            other = self.lines[prev]
+            if len(other) + 1 <= 2 and prev not in mine and n not in other:
+                mine.append(prev)
+                other.append(n)
+        if count >= 2:
+            self.current = 0
+
+    def config(self):
+        return {n: sorted(v) for n, v in self.lines.items()}
+
+
+class GeneratorsDrawTheScene(unittest.TestCase):
+    def test_every_generator_rewrites_the_shipped_pictures(self):
+        generators = sorted(glob.glob(os.path.join(TOOLS, "make_*pictures.py")))
+        self.assertTrue(generators)
+        with tempfile.TemporaryDirectory(prefix="er-clues-") as tmp:
+            def run(script):
+                out = os.path.join(tmp, os.path.basename(script)[:-3])
+                r = subprocess.run([sys.executable, script, "--out", out], capture_output=True, text=True,
+                                   timeout=300, cwd=tmp)
+                return script, out, r
+
+            with ThreadPoolExecutor(max_workers=4) as pool:
+                results = list(pool.map(run, generators))
+            writers = {}
+            for script, out, r in results:
+                name = os.path.basename(script)
+                self.assertEqual(r.returncode, 0, f"{name}: {r.stderr[-1500:]}")
+                written = [os.path.relpath(p, out) for p in glob.glob(os.path.join(out, "**", "*.svg"), recursive=True)]
+                self.assertTrue(written, f"{name} wrote nothing under --out")
+                for rel in written:
+                    writers.setdefault(rel, []).append(name)
+                    shipped = os.path.join(PICTURES, rel)
+                    with self.subTest(picture=rel):
+                        self.assertTrue(os.path.exists(shipped), f"{name} draws {rel}, which does not ship")
+                        self.assertTrue(filecmp.cmp(os.path.join(out, rel), shipped, shallow=False),
+                                        f"assets/pictures/{rel} is not what {name} draws from today's scenes: "
+                                        f"run python3 assets/tools/{name}")
+            twice = {rel: names for rel, names in writers.items() if len(names) > 1}
+            self.assertEqual(twice, {}, "pictures written by more than one generator")
+
+    def test_the_moon_windows_mark_is_the_cell_the_game_accepts(self):
+        with open(os.path.join(ROOT, "game", "north", "moon.cpp"), encoding="utf-8") as f:
+            code = f.read()
+        x = int(re.search(r"kTargetX\s*=\s*(\d+)", code).group(1))
+        y = int(re.search(r"kTargetY\s*=\s*(\d+)", code).group(1))
+        sys.path.insert(0, TOOLS)
+        import make_north_pictures  # noqa: E402
+        self.assertEqual(tuple(make_north_pictures.TARGET), (x, y))
+
+
+class WalkthroughHoldsEveryClue(unittest.TestCase):
+    rows = walkthrough_rows()
+
+    def row(self, step):
+        self.assertIn(step, self.rows, f"the walkthrough has no step \"{step}\"")
+        return self.rows[step]
+
+    def test_codes_and_orders(self):
+        cases = [
+            ("final box", spaced(the("NorthBox")["password"])),
+            ("west code box", spaced(the("WestBox")["password"])),
+            ("the west box's code", spaced(the("WestBox")["password"])),
+            ("lava", spaced(the("WestLava")["password"])),
+            ("shelf sorted", spaced(the("WestBookSort")["sort"])),
+        ]
+        for step, value in cases:
+            with self.subTest(step=step):
+                self.assertIn(value, self.row(step))
+
+    def test_recipes(self):
+        pot = the("SouthBrew")
+        with open(WALKTHROUGH, encoding="utf-8") as f:
+            text = f.read()
+        for k in (1, 2, 3):
+            with self.subTest(potion=k):
+                m = re.search(rf"potion {k} = ([a-z +]+)", text)
+                self.assertIsNotNone(m, f"the walkthrough writes no recipe for potion {k}")
+                self.assertEqual(sorted(w.strip() for w in m.group(1).split("+")), sorted(pot[f"potion{k}List"]))
+                for ingredient in pot[f"potion{k}List"]:
+                    self.assertIn(ingredient, self.row(f"potion {k}"))
+
+    def test_spells_and_the_shapes_they_need(self):
+        ball = the("BallBall")
+        ceiling = Ceiling()
+        for k in (1, 2, 3):
+            with self.subTest(crystal=k):
+                self.assertIn(", ".join(ball[f"password{k}"]), self.row(f"crystal {k}"))
+                # The taps the walkthrough gives for the shape, played on from the shape before.
+                taps = re.findall(r"`([1-6](?: [1-6])*)`", self.row(f"shape {k}"))
+                self.assertTrue(taps, f"shape {k}: no taps written as `1 2 3`")
+                for run in taps:
+                    for n in run.split():
+                        ceiling.tap(int(n))
+                wanted = {int(a): sorted(b) for a, b in ball[f"lineState{k}Config"].items()}
+                self.assertEqual(ceiling.config(), wanted)
+
+    def test_the_spiders_taps(self):
+        spiders = {path.rsplit("/", 1)[1]: f for path, f in fields_of("EastSpider")}
+        row = self.row("spiders")
+        for name, side in (("spider1", "left"), ("spider2", "right"), ("spider3", "top")):
+            with self.subTest(spider=name):
+                f = spiders[name]
+                taps = (f["key"] - f.get("positionState", 0)) % 3
+                self.assertIn(f"the {side} spider {taps} times", row)
+
+    def test_the_moons_start_and_mark(self):
+        moon = the("NorthMoon")
+        with open(os.path.join(ROOT, "game", "north", "moon.cpp"), encoding="utf-8") as f:
+            code = f.read()
+        x = re.search(r"kTargetX\s*=\s*(\d+)", code).group(1)
+        y = re.search(r"kTargetY\s*=\s*(\d+)", code).group(1)
+        row = self.row("moon window")
+        self.assertIn(f"column {moon['stateX']}, row {moon['stateY']}", row)
+        self.assertIn(f"column {x}, row {y}", row)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]], verbosity=1)
