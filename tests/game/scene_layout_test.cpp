@@ -1,5 +1,5 @@
 // The room as a player meets it: on every view, the arrows that the view
-// shows leave every object that can be tapped uncovered.
+// shows leave every object that can be tapped uncovered, reach and all.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -64,7 +64,7 @@ TEST(SceneLayout, NoArrowCoversAnObjectThatCanBeTapped) {
           return;
         }
         // The wall's own backdrop lies under everything.
-        const Rect r = o.WorldRect();
+        const Rect r = o.HitRect();
         if (r.right - r.left >= 1600 && r.top - r.bottom >= 1000) {
           return;
         }
