@@ -10,15 +10,11 @@ extern "C" {
 
 #include <memory>
 
+#include "front/av_error.hpp"
+
 namespace er::front {
 
 namespace {
-
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
 
 struct Decoding {
   AVFormatContext* format = nullptr;

@@ -12,15 +12,11 @@ extern "C" {
 #include "front/clip_sound.hpp"
 #include "front/sound.hpp"
 
+#include "front/av_error.hpp"
+
 namespace er::front {
 
 namespace {
-
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
 
 bool IsPlanar420(int format) {
   return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;

@@ -131,18 +131,7 @@ void EastCabinetItem::OnClick() {
 }
 
 void EastCabinetItem::ChangeInfo() {
-  GameObject& self = gameObject();
-  switch (state) {
-    case kHidden:
-    case kShown:
-      if (self.image) {
-        self.image->clickable = state == kShown;
-      }
-      PlayImageList(&self);
-      break;
-    case kTaken: Remove(); break;
-    default: break;
-  }
+  ShowPickUp(*this);
 }
 
 }  // namespace er

@@ -174,18 +174,7 @@ void NorthDrawerItem::OnClick() {
 }
 
 void NorthDrawerItem::ChangeInfo() {
-  GameObject& self = gameObject();
-  switch (state) {
-    case kHidden:
-    case kShown:
-      if (self.image) {
-        self.image->clickable = state == kShown;
-      }
-      PlayImageList(&self);
-      break;
-    case kTaken: Remove(); break;
-    default: break;
-  }
+  ShowPickUp(*this);
 }
 
 // --- the book holder --------------------------------------------------------------

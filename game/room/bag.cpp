@@ -167,6 +167,21 @@ void Bag::FixUIList() {
   gameObject().ApplyLayout();
 }
 
+void ShowPickUp(EnvItem& item) {
+  GameObject& self = item.gameObject();
+  switch (item.state) {
+    case 0:
+    case 1:
+      item.PlayImageList(&self);
+      if (self.image) {
+        self.image->clickable = item.state == 1;
+      }
+      break;
+    case 2: item.Remove(); break;
+    default: break;
+  }
+}
+
 BagItem* SelectedEntry(const ObjRef& ref) {
   auto* entry = ref ? ref->Get<BagItem>() : nullptr;
   return entry != nullptr && entry->active ? entry : nullptr;

@@ -61,6 +61,11 @@ class BagItem final : public BaseItem {
 bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const ObjRef& entry, GameObject* pickItem,
                  int takenState);
 
+// The look of something to pick up: state 0 not there yet, 1 shown and
+// tappable, 2 taken (the object leaves the wall). Not there yet means not
+// tappable either, not even for the tap sound.
+void ShowPickUp(EnvItem& item);
+
 // The bag entry that `ref` names when it is the one selected in the bag (the
 // player means to use it on what they tap next), else null.
 BagItem* SelectedEntry(const ObjRef& ref);

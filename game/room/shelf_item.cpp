@@ -21,19 +21,7 @@ void ShelfEnvItem::Start() {
 }
 
 void ShelfEnvItem::ChangeInfo() {
-  GameObject& self = gameObject();
-  switch (state) {
-    case 0:
-    case 1:
-      PlayImageList(&self);
-      // Not there yet means not tappable either, not even for the tap sound.
-      if (self.image) {
-        self.image->clickable = state == 1;
-      }
-      break;
-    case 2: Remove(); break;
-    default: break;
-  }
+  ShowPickUp(*this);
 }
 
 void ShelfEnvItem::Excute() {
