@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import glow, mix, P, rotate_pts, sparkle, Svg, write_pictures  # noqa: E402
+from svgkit import blank, glow, mix, P, rotate_pts, sparkle, Svg, write_pictures  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
 INK = P["ink"]
@@ -34,12 +34,6 @@ WEST_LAMP_W, WEST_LAMP_H = 300, 300
 LIGHTON = 640
 WALL_W, WALL_H = 1660, 1080
 
-
-def blank(w, h):
-    """Nothing to see: the state in which an object is not there."""
-    s = Svg(w, h)
-    s.rect(0, 0, w, h, P["white"], fill_opacity=0)
-    return s
 
 
 # ---------------------------------------------------------------------------

@@ -22,7 +22,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import _move_path, glow, mix, P, sparkle, Svg, write_pictures  # noqa: E402
+from svgkit import blank, _move_path, glow, mix, P, sparkle, Svg, write_pictures  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "pictures")
@@ -82,12 +82,6 @@ ICON = 160
 BOOK_COLOURS = [P["teal"], P["red"], P["indigo_l"], P["gold_d"], P["plum_l"], P["teal_l"], P["violet_l"],
                 P["wood_ll"], "#b0483c"]
 
-
-def blank(w, h):
-    """Nothing to see: the state in which an object is not there."""
-    s = Svg(w, h)
-    s.rect(0, 0, w, h, P["white"], fill_opacity=0)
-    return s
 
 
 def digit(s, ch, cx, top, height, fill, outline):
@@ -277,8 +271,7 @@ def hand(state, frame):
     w, h = HAND
     s = Svg(w, h)
     if state == 0:
-        s.rect(0, 0, w, h, P["white"], fill_opacity=0)
-        return s
+        return blank(w, h)
     if state == 1:
         hand_shape(s, (frame + 1) / 3.0)
         return s
@@ -396,8 +389,7 @@ def pour(colour, frame):
     w, h = POUR
     s = Svg(w, h)
     if colour == 0:
-        s.rect(0, 0, w, h, P["white"], fill_opacity=0)
-        return s
+        return blank(w, h)
     col = MIX_COLOURS[colour]
     wob = 4 if frame else -4
     s.path(f"M22 0 L38 0 C{40 + wob} 40 {36 - wob} 80 36 {h} L24 {h} C{24 + wob} 80 {20 - wob} 40 22 0 Z", fill=col,
@@ -425,8 +417,7 @@ def wrong(frame):
     w, h = BASIN
     s = Svg(w, h)
     if frame is None:
-        s.rect(0, 0, w, h, P["white"], fill_opacity=0)
-        return s
+        return blank(w, h)
     r = 24 + 14 * frame
     for i, (cx, cy) in enumerate(((90, 40), (140, 30), (118, 14))):
         s.circle(cx, cy - 6 * frame, r - i * 4, "#3a3236", fill_opacity=0.75 - 0.15 * frame, stroke=INK,
@@ -521,8 +512,7 @@ def niche_gem(present, frame=0):
     w, h = NICHE_GEM
     s = Svg(w, h)
     if not present:
-        s.rect(0, 0, w, h, P["white"], fill_opacity=0)
-        return s
+        return blank(w, h)
     hand_gem(s, w / 2, h / 2 + 2, "yellow", 18 if frame == 0 else 17)
     return s
 
@@ -563,8 +553,7 @@ def skull_gem(present, frame=0, taken=False):
         s.ellipse(w / 2, h / 2 + 6, 14, 5, "#1b1030", fill_opacity=0.8)
         return s
     if not present:
-        s.rect(0, 0, w, h, P["white"], fill_opacity=0)
-        return s
+        return blank(w, h)
     hand_gem(s, w / 2, h / 2 + 2, "purple", 15 if frame == 0 else 13)
     return s
 
@@ -573,8 +562,7 @@ def skull_potion(state, frame=0):
     w, h = SKULL_POTION
     s = Svg(w, h)
     if state == 0:
-        s.rect(0, 0, w, h, P["white"], fill_opacity=0)
-        return s
+        return blank(w, h)
     if state == 2:
         sparkle(s, w / 2 + 16, h - 20, 8, "#e2b4ff")
         return s

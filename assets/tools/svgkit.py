@@ -296,6 +296,13 @@ def rng(seed):
     return random.Random(seed)
 
 
+def blank(w, h):
+    """Nothing to see, at the object's size: the state in which it is not there."""
+    s = Svg(w, h)
+    s.rect(0, 0, w, h, P["white"], fill_opacity=0)
+    return s
+
+
 def glow(s, cx, cy, r, col, strength=0.5):
     """A soft round light: the colour fading out from the centre.
 
