@@ -83,6 +83,19 @@ struct CountAtExit {
   }
 } g_countAtExit;
 
+// Creating a file in the save's folder is a change; the mode is read only
+// when the flags say one was passed.
+int OpenCounted(const char* name, const char* path, int flags, mode_t mode) {
+  if ((flags & O_CREAT) != 0 && InFolder(path) && access(path, F_OK) != 0) {
+    Change();
+  }
+  return Next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
+}
+
+mode_t ModeArgument(int flags, va_list args) {
+  return (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -142,30 +155,18 @@ int rename(const char* from, const char* to) {
   return Next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-    if (InFolder(path) && access(path, F_OK) != 0) {
-      Change();
-    }
-  }
-  return Next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeArgument(flags, args);
+  va_end(args);
+  return OpenCounted("open", path, flags, mode);
 }
 int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-    if (InFolder(path) && access(path, F_OK) != 0) {
-      Change();
-    }
-  }
-  return Next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeArgument(flags, args);
+  va_end(args);
+  return OpenCounted("open64", path, flags, mode);
 }
 
 }  // extern "C"
