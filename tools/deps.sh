@@ -11,6 +11,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfontconfig-dev fonts-dejavu-core
   xvfb
+  emscripten nodejs dpkg-dev tcl xz-utils
 )
 
 missing=()
