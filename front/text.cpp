@@ -1,6 +1,8 @@
 #include "front/text.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 
@@ -18,6 +20,10 @@ constexpr int kLargestPixels = 512;
 
 std::filesystem::path AskFontconfig() {
   std::filesystem::path found;
+#ifdef __EMSCRIPTEN__
+  // The page ships its font and names it; a browser has no fontconfig.
+  return found;
+#else
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (config == nullptr) {
     return found;
@@ -39,6 +45,7 @@ std::filesystem::path AskFontconfig() {
   FcConfigDestroy(config);
   FcFini();
   return found;
+#endif
 }
 
 }  // namespace
