@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/room/audio_manager.hpp"
 #include "game/room/bag.hpp"
 #include "game/room/room.hpp"
 #include "tests/support/test_world.hpp"
@@ -69,6 +70,8 @@ class SceneRig {
     dir->ChangeScene(&View(view));
     t_.Wait(1);
   }
+
+  AudioManager& Audio() { return *At("AudioManager").Get<AudioManager>(); }
 
   static void Select(GameObject& entry) { entry.Get<BagItem>()->OnSelected(); }
   [[nodiscard]] bool InBag(const GameObject& entry) const {
