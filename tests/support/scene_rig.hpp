@@ -57,6 +57,14 @@ class SceneRig {
   GameObject& View(const std::string& view, const std::string& path = "") {
     return At(kContent + view + (path.empty() ? "" : "/" + path));
   }
+  // An object of a view that a player may take off the wall: where the scene
+  // puts it, or among the taken things ("nouse") once it has been taken.
+  GameObject& Takeable(const std::string& view, const std::string& path) {
+    if (GameObject* o = t_->FindByPath(kContent + view + "/" + path)) {
+      return *o;
+    }
+    return At("Canvas/room/nouse/" + path.substr(path.rfind('/') + 1));
+  }
   // A bag entry by name, wherever it is now: in the bag or on the shelf.
   GameObject& Entry(const std::string& name) {
     if (GameObject* o = t_->FindByPath(kBag + name)) {
