@@ -7,10 +7,20 @@
 
 #include "game/room/audio_manager.hpp"
 #include "game/room/bag.hpp"
+#include "game/room/image_animation.hpp"
 #include "game/room/room.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace er::test {
+
+// The last picture the object's frames show in state s, as the scene lists them.
+inline std::string LastPicture(const GameObject& o, int s) {
+  const auto* frames = o.Get<EnvItemImage>();
+  if (frames == nullptr || s < 0 || static_cast<std::size_t>(s) >= frames->ImageIndexList.size()) {
+    return "<no state " + std::to_string(s) + ">";
+  }
+  return frames->ImageList[static_cast<std::size_t>(frames->ImageIndexList[static_cast<std::size_t>(s)])].file;
+}
 
 // The shipped room ("mainScene" with every part it includes) on the test's
 // store, entered from the start screen as a player does. Objects are found by
