@@ -261,9 +261,9 @@ TEST_F(EastFramesTest, TheRowFinishedWhileAnEarlyTappedBoxShakesSlidesItOpenAtTh
   t.Wait(2.5);
   EXPECT_EQ(box->state, 2);
   EXPECT_EQ(t.SoundCount("frame_slide"), 1);
-  EXPECT_EQ(boxObject->image->picture, "box_s2_0.svg");
+  EXPECT_EQ(boxObject->image->picture, FirstPicture(*boxObject, 2));
   TapBox();
-  EXPECT_TRUE(bags->InBag(*keyEntry));
+  EXPECT_TRUE(rig->InBag(*keyEntry));
 }
 
 }  // namespace
