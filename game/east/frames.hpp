@@ -30,6 +30,7 @@ class EastFrame final : public EnvItem {
   void OnClick();
   void Excute();
   void ResetAllFrame();
+  void ChangeInfo();
 
  private:
   void OnRoomActive(bool shown);
