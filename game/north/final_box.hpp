@@ -45,6 +45,11 @@ class PassWordBox : public EnvItem {
   void Fields(FieldVisitor& v) override;
   // The box shows what the scene gives it; subclasses bring their own first frame.
   void Start() override {}
+  // Nothing moves a bare box: only its scene state counts. Subclasses declare theirs.
+  [[nodiscard]] bool CanReachState(int v) const override {
+    (void)v;
+    return false;
+  }
 
   [[nodiscard]] bool CheckPassword() const;
   // A dial asks after each finished roll.
@@ -80,6 +85,11 @@ class NorthBoxView final : public EnvItem {
 
  public:
   void Start() override;
+  // It only zooms: its state never changes from the scene's.
+  [[nodiscard]] bool CanReachState(int v) const override {
+    (void)v;
+    return false;
+  }
   void OnChangeViewState(bool isScale);
   void OnClick();
 };
