@@ -7,6 +7,7 @@
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/room/audio_manager.hpp"
+#include "game/room/bag.hpp"
 #include "game/room/image_animation.hpp"
 
 namespace er {
@@ -68,8 +69,8 @@ int EnvItem::GetStoreValue() const {
   }
   const auto& saved = store.Entries().find(storeKey)->second;
   const auto* number = std::get_if<std::int64_t>(&saved);
-  const bool fitsInt = number != nullptr && *number >= std::numeric_limits<int>::min() &&
-                       *number <= std::numeric_limits<int>::max();
+  const bool fitsInt =
+      number != nullptr && *number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max();
   if (fitsInt && IsReachable(static_cast<int>(*number), state)) {
     const int value = static_cast<int>(*number);
     world().log().Info(storeKey + " " + std::to_string(value));
@@ -98,6 +99,7 @@ void EnvItem::Start() {
 
 void EnvItem::OnPointerUp() {
   PlaySfx(world(), clickSound);
+  AnswerIfRefused(world());
 }
 
 void EnvItem::Save() {
