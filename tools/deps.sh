@@ -12,6 +12,7 @@ packages=(
   libcli11-dev
   appstream
   xvfb
+  emscripten nodejs dpkg-dev tcl xz-utils
 )
 
 missing=()
