@@ -362,7 +362,7 @@ def mini_book(s, cx, cy):
 
 def awaited_potion(s, cx, cy, n):
     """The third potion's bottle, as the south wall brews it."""
-    from make_south_pictures import flask
+    from items import flask
     flask(s, cx, cy, n, 3)
 
 
