@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/port/from_chars.hpp"
 #include "engine/scene/fields_json.hpp"
 #include "engine/scene/paths.hpp"
 #include "engine/scene/world.hpp"
@@ -22,7 +23,7 @@ DirControl* Control(World& world) {
 std::optional<double> Number(const std::string& text) {
   double value = 0.0;
   const auto* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  const auto [ptr, ec] = FromChars(text.data(), end, value);
   if (ec != std::errc() || ptr != end) {
     return std::nullopt;
   }
