@@ -98,6 +98,9 @@
         });
       return {};
     },
+    onRuntimeInitialized: function () {
+      started = true;
+    },
     erContentShown: function () {
       loading.classList.add('done');
       game.running = true;
@@ -110,8 +113,9 @@
 
   // The game rests while nothing moves: anything the player does, or a change of the page's size,
   // runs frames again.
+  var started = false;
   function wake() {
-    if (Module._er_web_wake) Module._er_web_wake();
+    if (started) Module._er_web_wake();
   }
   ['pointerdown', 'pointerup', 'pointercancel', 'touchstart', 'touchend', 'touchcancel', 'mousedown', 'mouseup',
    'keydown', 'keyup', 'resize', 'orientationchange', 'focus', 'blur'].forEach(function (name) {
