@@ -31,6 +31,8 @@ namespace {
 constexpr double kFirstFrame = 1.0 / 60.0;
 // However long a frame took, things on the move never jump further than this.
 constexpr double kLongestStep = 0.1;
+// Frames a changed picture waits for its write-back at most (1/10 s at 60 Hz).
+constexpr int kLongestHold = 6;
 
 // The sound card and a record of what it was asked, for the page's dump.
 class RecordedMixer final : public AudioDevice {
@@ -115,6 +117,7 @@ class WebRun {
   bool wasBusy_ = true;
   bool paused_ = false;
   bool contentShown_ = false;
+  int heldFrames_ = 0;  // frames not drawn in a row, waiting for a write-back
   bool shown_ = true;
   bool mouseDown_ = false;
   std::optional<SDL_FingerID> finger_;
@@ -239,24 +242,26 @@ void WebRun::Frame() {
     Handle(e);
   }
   world_->Step(dt);
-  if (shown_) {
+  // The page writes the save folder back to IndexedDB when this frame changed it, and says whether a
+  // change is still on its way there.
+  const bool unsaved = EM_ASM_INT({ return Module.erFrameDone ? Module.erFrameDone($0) : 0; },
+                                  static_cast<double>(world_->Frame())) != 0;
+  // A change is shown once the browser's storage holds it, so a tab killed at any moment loses nothing
+  // the player saw done; a write-back slower than a few frames does not hold the picture up longer.
+  if (shown_ && (!unsaved || ++heldFrames_ > kLongestHold)) {
+    heldFrames_ = 0;
     scene_->Draw(*world_, video_.get());
     SDL_RenderPresent(renderer_);
+    if (!contentShown_ && scene_->DrewSomething()) {
+      contentShown_ = true;
+      EM_ASM({
+        if (Module.erContentShown) Module.erContentShown();
+      });
+    }
   }
-  if (!contentShown_ && shown_ && scene_->DrewSomething()) {
-    contentShown_ = true;
-    EM_ASM({
-      if (Module.erContentShown) Module.erContentShown();
-    });
-  }
-  // The page writes the save folder back to IndexedDB when this frame changed it.
-  EM_ASM(
-      {
-        if (Module.erFrameDone) Module.erFrameDone($0);
-      },
-      static_cast<double>(world_->Frame()));
   first_ = false;
-  wasBusy_ = world_->Busy();
+  // Frames go on while a change is unsaved, so that it is drawn once it is.
+  wasBusy_ = world_->Busy() || unsaved;
   if (wasBusy_) {
     return;
   }

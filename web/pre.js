@@ -52,12 +52,15 @@ function erSaveChanged() {
   return changed;
 }
 
+// Returns 1 while a change is on its way to IndexedDB (the game then holds its picture back), else 0.
 Module.erFrameDone = function (frame) {
+  var save = Module.erSave;
   Module.erFrames = frame;
   if (erSaveChanged()) {
-    Module.erSave.storedFrame = frame;
+    save.storedFrame = frame;
     Module.erWriteBack();
   }
+  return save.storedFrame > save.savedFrame && !save.error ? 1 : 0;
 };
 
 Module.erWriteBack = function () {
@@ -83,8 +86,9 @@ Module.erWriteBack = function () {
     if (save.again) {
       save.again = false;
       Module.erWriteBack();
-    } else if (Module.erSaved) {
-      Module.erSaved(save);
+    } else if (Module._er_web_wake) {
+      // The frame held back for this write-back can be drawn now.
+      Module._er_web_wake();
     }
   });
 };
