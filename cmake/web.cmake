@@ -79,8 +79,12 @@ function(er_web_program target)
     ${er_packed})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${er_assets})
   file(GLOB er_web_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-  # The page's files, the icons drawn, and the service worker told which build it caches.
-  add_custom_command(TARGET ${target} POST_BUILD
+  # The page's files, the icons drawn, and the service worker told which build it caches: again whenever
+  # one of them or the program changes.
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DPAGE=${page} -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
+    DEPENDS ${target} ${er_web_files} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
     VERBATIM)
+  add_custom_target(er_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)
 endfunction()

@@ -171,10 +171,28 @@
     });
   }
 
-  var script = document.createElement('script');
-  script.src = 'enchanted-room.js';
-  script.onerror = function () {
-    fail('the game could not be loaded (enchanted-room.js)');
-  };
-  document.body.appendChild(script);
+  function load() {
+    var script = document.createElement('script');
+    script.src = 'enchanted-room.js';
+    script.onerror = function () {
+      fail('the game could not be loaded (enchanted-room.js)');
+    };
+    document.body.appendChild(script);
+  }
+
+  // One page plays at a time: two writing the one save would mix their files. A second one waits until
+  // the first is closed (a reload is over at once), held by a lock kept as long as the page lives.
+  if (navigator.locks && navigator.locks.request) {
+    var holdForever = function () {
+      load();
+      return new Promise(function () {});
+    };
+    navigator.locks.request('enchanted-room-save', { ifAvailable: true }, function (lock) {
+      if (lock) return holdForever();
+      status.textContent = 'The game is open in another tab or window: close it to play here.';
+      return navigator.locks.request('enchanted-room-save', holdForever);
+    });
+  } else {
+    load();
+  }
 })();
