@@ -13,6 +13,16 @@
 
 namespace er::test {
 
+// The first picture the object's frames show in state s, as the scene lists them.
+inline std::string FirstPicture(const GameObject& o, int s) {
+  const auto* frames = o.Get<EnvItemImage>();
+  if (frames == nullptr || s < 0 || static_cast<std::size_t>(s) >= frames->ImageIndexList.size()) {
+    return "<no state " + std::to_string(s) + ">";
+  }
+  const int first = s == 0 ? 0 : frames->ImageIndexList[static_cast<std::size_t>(s) - 1] + 1;
+  return frames->ImageList[static_cast<std::size_t>(first)].file;
+}
+
 // The last picture the object's frames show in state s, as the scene lists them.
 inline std::string LastPicture(const GameObject& o, int s) {
   const auto* frames = o.Get<EnvItemImage>();
