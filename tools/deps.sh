@@ -9,8 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libfontconfig-dev fonts-dejavu-core
+  libcli11-dev
+  appstream
   xvfb
+  emscripten nodejs dpkg-dev tcl xz-utils
 )
 
 missing=()

@@ -87,11 +87,12 @@ TEST_F(BookTest, PagesTurnOneAtATimeAndTheHiddenPictureIsOnOnlyAtTheLastPage) {
   }
 }
 
+// The last page has no forward arrow: the back arrow and the ring drawn on the page pour.
 TEST_F(BookTest, EitherButtonPoursTheSelectedPotionOnTheLastPageWithoutTurning) {
-  for (const char* button : {"prev", "next"}) {
+  for (const char* button : {"prev", "ring"}) {
     SCOPED_TRACE(button);
     const int turned = Count("turnpage");
-    Pour(std::string(button) == "prev" ? *prev : *next);
+    Pour(std::string(button) == "prev" ? *prev : *revealObject);
     EXPECT_EQ(Count("turnpage"), turned + 2);  // the two turns to the last page, not the pour
     EXPECT_EQ(book->state, 2);
     EXPECT_TRUE(t.Sounded("bling"));
@@ -150,7 +151,7 @@ TEST_F(BookTest, AnotherEntrySelectedOnTheLastPageLeavesThePageButtonsAsTheyAre)
 }
 
 TEST_F(BookTest, AfterARestartTheBookOpensAtItsScenePageAndThePouredPictureFadesInAgain) {
-  Pour(*next);
+  Pour(*revealObject);
   t.Wait(1);
   Relaunch();
   EXPECT_EQ(book->state, 0);
