@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -42,10 +43,16 @@ class SceneRig {
 
   // Loads the scene, taps "enter" and walks to `view` (a child of
   // Canvas/room/content); throws, failing the test, when a step cannot be done.
-  void Launch(const std::string& view = "north") {
+  // `edit`, when given, runs after the load and before the first frame: it may
+  // set a scene-set field otherwise, as an edited scene file would (another
+  // recipe, another order), before any behaviour starts with it.
+  void Launch(const std::string& view = "north", const std::function<void()>& edit = {}) {
     t_.store.SetInt("startvideo", 1);
     if (!t_.Load("mainScene")) {
       throw std::runtime_error("mainScene does not load: " + t_.loadError);
+    }
+    if (edit) {
+      edit();
     }
     t_.Wait(0.5);
     t_.Tap(At("Canvas/start/content/enter"));
