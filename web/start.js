@@ -105,6 +105,7 @@
       loading.classList.add('done');
       game.running = true;
       window.dispatchEvent(new Event('er-running'));
+      keepOffline();
     },
     onAbort: function (what) {
       fail('the game stopped (' + what + ')');
@@ -164,11 +165,14 @@
       game.persisted = kept;
     });
   }
-  // Offline after the first visit, and installable.
-  if ('serviceWorker' in navigator && !params.has('nosw')) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
-      console.warn('no offline copy: ' + e);
-    });
+  // Offline after the first visit, and installable. Registered once the game runs, so that the worker's
+  // copies come from what the page has just downloaded.
+  function keepOffline() {
+    if ('serviceWorker' in navigator && !params.has('nosw')) {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('no offline copy: ' + e);
+      });
+    }
   }
 
   function load() {

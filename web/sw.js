@@ -7,8 +7,10 @@ var FILES = ['./', 'index.html', 'start.js', 'enchanted-room.js', 'enchanted-roo
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
+    // Checked with the server, but not fetched again: the page registers this worker once it runs, so
+    // its files are in the browser's HTTP cache by then and a first visit downloads them once.
     return cache.addAll(FILES.map(function (f) {
-      return new Request(f, { cache: 'reload' });
+      return new Request(f, { cache: 'no-cache' });
     }));
   }).then(function () {
     return self.skipWaiting();
