@@ -11,22 +11,18 @@ set(ER_WEB_DEPS ${er_web_deps_default} CACHE PATH "The wasm libraries' prefix (b
 if(NOT EXISTS ${ER_WEB_DEPS}/.complete)
   message(FATAL_ERROR "no wasm libraries in ${ER_WEB_DEPS}: run bash tools/web-deps.sh first")
 endif()
-get_filename_component(ER_WEB_DEPS ${ER_WEB_DEPS} REALPATH)
 set(deps ${ER_WEB_DEPS})
 
-# emscripten's toolchain looks only inside its own sysroot; everything of ours is named here.
-set(SQLite3_INCLUDE_DIR ${deps}/include CACHE PATH "")
-set(SQLite3_LIBRARY ${deps}/lib/libsqlite3.a CACHE FILEPATH "")
-set(TWEENY_INCLUDE_DIR ${deps}/include CACHE PATH "")
-file(GLOB er_json_dir LIST_DIRECTORIES true ${deps}/share/cmake/nlohmann_json ${deps}/lib/cmake/nlohmann_json)
-set(nlohmann_json_DIR ${er_json_dir} CACHE PATH "")
-set(GTest_DIR ${deps}/lib/cmake/GTest CACHE PATH "")
-file(GLOB er_cli11_dir LIST_DIRECTORIES true ${deps}/share/cmake/CLI11 ${deps}/lib/cmake/CLI11)
-if(er_cli11_dir)
-  set(CLI11_DIR ${er_cli11_dir} CACHE PATH "")
-endif()
+# emscripten's toolchain looks only inside its own sysroot; everything of ours is named here. Plain
+# variables, not cached: a rebuilt set (under `current`) is picked up as it is.
+set(SQLite3_INCLUDE_DIR ${deps}/include)
+set(SQLite3_LIBRARY ${deps}/lib/libsqlite3.a)
+set(TWEENY_INCLUDE_DIR ${deps}/include)
+file(GLOB nlohmann_json_DIR LIST_DIRECTORIES true ${deps}/share/cmake/nlohmann_json ${deps}/lib/cmake/nlohmann_json)
+set(GTest_DIR ${deps}/lib/cmake/GTest)
+file(GLOB CLI11_DIR LIST_DIRECTORIES true ${deps}/share/cmake/CLI11 ${deps}/lib/cmake/CLI11)
 
-# libc++ 13 keeps coroutines under std::experimental (engine/time/coroutine.hpp picks them); clang warns of
+# libc++ 13 keeps coroutines under std::experimental (engine/port/coroutine.hpp picks them); clang warns of
 # that on every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
