@@ -25,6 +25,7 @@ void Bag::Fields(FieldVisitor& v) {
   v("shelf", shelf);
   v("empty", empty);
   v("list", list);
+  v("more", more);
 }
 
 void Bag::Start() {
@@ -157,6 +158,7 @@ void Bag::FixUIList() {
     slot->Destroy();
   }
   gameObject().ApplyLayout();
+  ShowMore();
   GameObject* templ = empty.get();
   if (templ == nullptr) {
     return;
@@ -168,6 +170,17 @@ void Bag::FixUIList() {
     slot.SetActive(true);
   }
   gameObject().ApplyLayout();
+}
+
+void Bag::ShowMore() {
+  if (!more) {
+    return;
+  }
+  const bool beyond = list.size() > kSlots;
+  more->SetActive(beyond);
+  if (GameObject* count = more->Child("count"); beyond && count != nullptr && count->text) {
+    count->text->value = "+" + std::to_string(list.size() - kSlots);
+  }
 }
 
 void ShowPickUp(EnvItem& item) {

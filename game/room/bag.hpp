@@ -17,6 +17,9 @@ class Bag final : public Behaviour {
   ObjRef shelf;
   ObjRef empty;
   std::vector<ObjRef> list;
+  // The sign below the bar that more entries lie beyond its five slots, with
+  // their number in its child "count": a bar that scrolls must say so.
+  ObjRef more;
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
@@ -29,6 +32,7 @@ class Bag final : public Behaviour {
   void SaveData();
   void InitData();
   void FixUIList();
+  void ShowMore();
   [[nodiscard]] Vec3 GetBagFirstItemPosition() const;
 };
 
