@@ -503,8 +503,7 @@ def niche(frame):
     s.path(f"M18 {h - 14} L18 54 A32 32 0 0 1 82 54 L82 {h - 14} Z", fill=s.rad([(0, P["violet"]),
                                                                                  (1, P["night"])]))
     s.rect(4, h - 14, w - 8, 12, P["stone_l"], stroke=INK, stroke_width=3)
-    # a glint: something lies inside
-    sparkle(s, 62 if frame == 0 else 36, 70 if frame == 0 else 96, 9 if frame == 0 else 6, P["gold_w"])
+    # no glint of its own: the gem glints while it lies here, and the empty niche does not
     return s
 
 
@@ -514,6 +513,8 @@ def niche_gem(present, frame=0):
     if not present:
         return blank(w, h)
     hand_gem(s, w / 2, h / 2 + 2, "yellow", 18 if frame == 0 else 17)
+    # the glint that says something lies in the niche
+    sparkle(s, 48 if frame == 0 else 14, 12 if frame == 0 else 20, 9 if frame == 0 else 6, P["gold_w"])
     return s
 
 
