@@ -4,6 +4,7 @@
 #include "engine/scene/world.hpp"
 #include "game/ceiling/lights.hpp"
 #include "game/north/light.hpp"
+#include "game/room/audio_manager.hpp"
 #include "game/room/room.hpp"
 #include "game/west/light.hpp"
 
@@ -21,6 +22,7 @@ constexpr Vec3 kCopyAt{0, 92, 0};
 constexpr float kCrystalRest = 0.4F;
 constexpr float kCrystalBright = 0.7F;
 constexpr double kPulseSeconds = 0.8;
+constexpr double kFizzleSeconds = 0.35;
 
 void SetAlpha(GameObject* object, float alpha) {
   if (object != nullptr && object->image) {
@@ -45,6 +47,7 @@ void BallBall::Fields(FieldVisitor& v) {
   v("westLight", westLight);
   v("container", container);
   v("topLight", topLight);
+  v("fizzle", fizzle);
   v("password1", password1);
   v("password2", password2);
   v("password3", password3);
@@ -168,6 +171,10 @@ void BallBall::AddPassword(GameObject* d) {
                                              : lineState == 3 ? &password3
                                                               : nullptr;
   if (sequence == nullptr || currentPassword != *sequence) {
+    // A whole sequence's worth of taps that lit nothing: say so, once.
+    if (currentPassword.size() == (sequence != nullptr ? sequence->size() : password1.size())) {
+      Fizzle();
+    }
     return;
   }
   GameObject* crystal = Crystal(lineState);
@@ -181,6 +188,20 @@ void BallBall::AddPassword(GameObject* d) {
                         .loopKind = LoopKind::Yoyo});
   }
   HideLight();
+}
+
+void BallBall::Fizzle() {
+  PlaySfx(world(), "brewwrong");
+  if (!fizzle) {
+    return;
+  }
+  SetAlpha(fizzle.get(), 0);
+  world().StartTween({.target = fizzle,
+                      .property = TweenProperty::Color,
+                      .to = {1, 1, 1, 1},
+                      .duration = kFizzleSeconds,
+                      .loops = 2,
+                      .loopKind = LoopKind::Yoyo});
 }
 
 void BallBall::HideLight() {

@@ -24,6 +24,9 @@ class BallBall final : public EnvItem {
   ObjRef westLight;
   ObjRef container;
   ObjRef topLight;
+  // Smoke over the glass, flashed when as many spells as a sequence holds
+  // have been tapped and no crystal lit: the spell visibly fails.
+  ObjRef fizzle;
   // The spell sequences of shapes 1 to 3: spell items' names in tap order.
   std::vector<std::string> password1;
   std::vector<std::string> password2;
@@ -54,6 +57,7 @@ class BallBall final : public EnvItem {
  private:
   void Excute();
   void HideLight();
+  void Fizzle();
   void OnSwitchChanged(bool on);
   void OnLampFinished();
   [[nodiscard]] GameObject* LineCopy() const;
