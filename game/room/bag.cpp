@@ -1,5 +1,7 @@
 #include "game/room/bag.hpp"
 
+#include <algorithm>
+
 #include "engine/input/pointer.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
@@ -32,8 +34,9 @@ void Bag::Start() {
   InitData();
 }
 
-std::vector<std::string> Bag::GetData() const {
-  KeyValueStore& store = world().store();
+namespace {
+std::vector<std::string> SavedNames(World& world) {
+  KeyValueStore& store = world.store();
   const std::string saved = store.HasKey("bag") ? store.GetString("bag") : kDefaultBag;
   std::vector<std::string> names;
   if (saved.empty()) {
@@ -49,6 +52,16 @@ std::vector<std::string> Bag::GetData() const {
     from = comma + 1;
   }
   return names;
+}
+}  // namespace
+
+std::vector<std::string> Bag::GetData() const {
+  return SavedNames(world());
+}
+
+bool SavedInBag(World& world, std::string_view name) {
+  const std::vector<std::string> names = SavedNames(world);
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void Bag::SaveData() {

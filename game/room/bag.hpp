@@ -87,6 +87,10 @@ bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const 
 // tappable either, not even for the tap sound.
 void ShowPickUp(EnvItem& item);
 
+// Whether the saved bag holds the entry named `name` (read from the store, so
+// also before the bag's first frame).
+bool SavedInBag(World& world, std::string_view name);
+
 // The bag entry that `ref` names when it is the one selected in the bag (the
 // player means to use it on what they tap next), else null.
 BagItem* SelectedEntry(const ObjRef& ref);

@@ -37,6 +37,14 @@ void EnvItem::Fields(FieldVisitor& v) {
   v("storeKey", storeKey);
 }
 
+bool EnvItem::CanReachState(int v) const {
+  if (TypeName() != kTypeName) {
+    return true;
+  }
+  const auto* image = gameObject().Get<EnvItemImage>();
+  return image != nullptr && image->Range(v).has_value();
+}
+
 std::string DeriveStoreKey(const GameObject& item) {
   const GameObject* p = item.Parent();
   if (p == nullptr) {
@@ -69,9 +77,11 @@ int EnvItem::GetStoreValue() const {
     return value;
   }
   const std::string shown = number != nullptr ? std::to_string(*number) : "\"" + std::get<std::string>(saved) + "\"";
+  const int mended = MendedState(state);
+  const int from = IsReachable(mended, state) ? mended : state;
   world().log().Error(storeKey + " " + shown + " is no state this item can reach; it starts again from " +
-                      std::to_string(state));
-  return state;
+                      std::to_string(from));
+  return from;
 }
 
 void EnvItem::Awake() {
