@@ -24,6 +24,7 @@ ER_REGISTER(WestPaper4) {
 
 namespace {
 constexpr double kOpenSeconds = 2.0;
+constexpr double kShakeStepSeconds = 0.05;
 constexpr int kPourGapMs = 500;
 
 constexpr int kSkullEmpty = 0;
@@ -51,7 +52,9 @@ bool WestBox::JigSawComplete() const {
 }
 
 void WestBox::Excute() {
-  if (state != 0 || !CheckPassword() || !JigSawComplete()) {
+  // The right code starts the countdown even before the jigsaw is complete,
+  // so that the box can answer it: it stays locked then, but says so.
+  if (state != 0 || !CheckPassword()) {
     return;
   }
   StopRoutine(checkClock);
@@ -61,7 +64,13 @@ void WestBox::Excute() {
 Routine WestBox::Unlock() {
   co_await Wait(kOpenSeconds);
   checkClock = {};
-  if (state != 0 || !CheckPassword() || !JigSawComplete()) {
+  if (state != 0 || !CheckPassword()) {
+    co_return;
+  }
+  if (!JigSawComplete()) {
+    PlaySfx(world(), "locked");
+    StopRoutine(shakeClock_);
+    shakeClock_ = StartRoutine(ShakeLocked());
     co_return;
   }
   PlaySfx(world(), "lockopen");
@@ -69,9 +78,34 @@ Routine WestBox::Unlock() {
   ChangeInfo();
 }
 
+Routine WestBox::ShakeLocked() {
+  // The whole box, dials and all, shakes on the wall.
+  GameObject* whole = gameObject().Parent();
+  if (whole == nullptr) {
+    co_return;
+  }
+  ObjRef shaken(whole);
+  const float x = whole->localPosition.x;
+  for (const float dx : {6.0F, -6.0F, 4.0F, -4.0F, 2.0F, 0.0F}) {
+    if (!shaken) {
+      co_return;
+    }
+    shaken->localPosition.x = x + dx;
+    co_await Wait(kShakeStepSeconds);
+  }
+  shakeClock_ = {};
+}
+
 void WestBox::ChangeInfo() {
   if (state == 1 || state == 2) {
     PlayImageList(&gameObject());
+    // An open box has no dials to turn: they lie under the open lid's picture
+    // and take no taps, not even after a relaunch.
+    for (const ObjRef* dial : {&password1, &password2, &password3}) {
+      if (*dial) {
+        (*dial)->SetActive(false);
+      }
+    }
   }
   if (state == 1 && gameObject().image) {
     gameObject().image->clickable = true;
