@@ -105,6 +105,13 @@ void Bag::AddItem(GameObject* item, GameObject* pickItem) {
     return;
   }
   PlaySfx(world(), "pick");
+  // A tap that gives the player something is answered by the flight into the
+  // bag: the entry held out meanwhile does not shake as refused.
+  for (const ObjRef& entry : list) {
+    if (auto* held = entry ? entry->Get<BagItem>() : nullptr; held != nullptr && held->active) {
+      held->asked_ = true;
+    }
+  }
   GameObject* img = item->Child("img");
   gameObject().localPosition = {0, 0, 0};
   if (img != nullptr) {

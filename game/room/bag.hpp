@@ -62,6 +62,7 @@ class BagItem final : public BaseItem {
 
  private:
   friend BagItem* SelectedEntry(const ObjRef& ref);
+  friend class Bag;
   Routine AnswerUnlessUsed();
   Routine Shake();
   bool asked_ = false;  // a puzzle asked for this entry since it was last held out
