@@ -221,7 +221,7 @@ TEST(BookSceneTest, TheLastPageHasNoForwardArrowLightsTheKeyholeAndPoursOnItsRin
   EXPECT_TRUE(reveal->HitRect().Contains(ring));
   ASSERT_EQ(reveal->buttons.onClick.size(), 1U);
   EXPECT_EQ(reveal->buttons.onClick[0].call, "Book.Pour");
-  test::BagRig::Select(*potion);
+  test::SceneRig::Select(*potion);
   book->Pour();
   EXPECT_EQ(t.store.GetString("bag"), "");
   EXPECT_EQ(t.store.GetInt("book|spellbook|reveal", 0), 1);
