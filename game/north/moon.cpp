@@ -106,6 +106,11 @@ Routine NorthMoon::ResumeBat() {
 void NorthMoon::ChangeInfo() {
   if (state == 1) {
     SetArrowsClickable(false);
+    // The marked pane stops glinting: the window has nothing more to do.
+    if (auto* cover = windowCover ? windowCover->Get<EnvItem>() : nullptr) {
+      cover->SetState(1, false);
+      cover->PlayImageList(windowCover.get());
+    }
   }
 }
 
