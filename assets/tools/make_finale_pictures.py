@@ -15,6 +15,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import items  # noqa: E402
 from svgkit import arch_path, crescent_path, glow, lettering, P, rng, sparkle, star_points, stars_field, Svg, write_pictures  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
@@ -267,12 +268,8 @@ def page_content(s, page, side):
     elif page == 1:
         if side == 0:
             # three flasks: the brews of the south wall
-            for k, col in enumerate((P["teal_l"], P["gold"], P["plum_l"])):
-                x = ox + 100 + k * 150
-                s.path(f"M{x - 16} 170 L{x + 16} 170 L{x + 16} 240 C{x + 60} 262 {x + 60} 360 {x} 372 "
-                       f"C{x - 60} 360 {x - 60} 262 {x - 16} 240 Z", fill=col, stroke=INK, stroke_width=4)
-                s.rect(x - 20, 154, 40, 18, P["wood_l"], stroke=INK, stroke_width=3, rx=4)
-                s.ellipse(x - 18, 300, 8, 16, "#ffffff", fill_opacity=0.45)
+            for k in (1, 2, 3):
+                items.flask(s, ox + 100 + (k - 1) * 150, 264, 220, k)
             scribble_lines(s, ox + 40, ox + 460, 440, 8, 13)
         else:
             # the cauldron

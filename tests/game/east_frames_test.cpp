@@ -221,7 +221,7 @@ TEST_F(EastFramesTest, TheBoxTappedBeforeTheRowIsDoneResetsItWithoutSliding) {
   EXPECT_EQ(t.SoundCount("frame_slide"), 0);
 }
 
-TEST_F(EastFramesTest, TheLastFrameTappedAgainWhileTheBoxShakesStartsTheRowOver) {
+TEST_F(EastFramesTest, TheLastFrameTappedAgainWhileTheBoxShakesShutsOnlyTheBox) {
   for (int i = 0; i < 3; ++i) {
     TapFrame(i);
   }
@@ -231,11 +231,10 @@ TEST_F(EastFramesTest, TheLastFrameTappedAgainWhileTheBoxShakesStartsTheRowOver)
   t.Wait(2.5);
   EXPECT_EQ(box->state, 0);  // not left shaking for good
   EXPECT_EQ(t.SoundCount("frame_slide"), 0);
-  for (int i = 0; i < 3; ++i) {
-    TapFrame(i);
-  }
+  EXPECT_EQ(States(), (std::vector<int>{2, 2, 2, 0}));  // the row keeps its taps
   TapBox();
   EXPECT_EQ(box->state, 2);
+  EXPECT_EQ(t.SoundCount("frame_slide"), 1);
 }
 
 TEST_F(EastFramesTest, ComingBackToTheWallForgetsAHalfTappedRowButNotAnOpenBox) {
@@ -289,6 +288,23 @@ TEST_F(EastFramesTest, ALampFinishedBeforeLaunchIsKnownFromTheStart) {
   EXPECT_EQ(box->state, 4);  // settled at the arrival
   lightSwitch->OnClick();
   EXPECT_EQ(States(), (std::vector<int>{4, 4, 4, 6}));
+}
+
+TEST_F(EastFramesTest, TheRowFinishedWhileAnEarlyTappedBoxShakesSlidesItOpenAtTheShakesEnd) {
+  TapFrame(0);
+  t.Tap(*boxObject);  // too early: the row is forgotten, the box shakes
+  EXPECT_EQ(States(), (std::vector<int>{0, 0, 0, 0}));
+  t.Wait(0.1);
+  for (EastFrame* f : frames) {
+    t.Tap(f->gameObject());
+  }
+  EXPECT_EQ(States(), (std::vector<int>{2, 2, 2, 0}));
+  t.Wait(2.5);
+  EXPECT_EQ(box->state, 2);
+  EXPECT_EQ(t.SoundCount("frame_slide"), 1);
+  EXPECT_EQ(boxObject->image->picture, "box_s2_0.svg");
+  TapBox();
+  EXPECT_TRUE(bags->InBag(*keyEntry));
 }
 
 }  // namespace
