@@ -240,7 +240,7 @@ void EastFrameBox::OnClick() {
       ObjRef self(&gameObject());
       PlayImageList(&gameObject(), 0, 1, kBoxTapGapMs, [self] {
         if (auto* box = self ? self->Get<EastFrameBox>() : nullptr) {
-          box->SetState(box->state - 1, false);
+          box->DecreaseState(false);
           box->PlayImageList(&box->gameObject(), 0, 1, kShowGapMs, nullptr);
         }
       });
@@ -269,7 +269,7 @@ void EastFrameBox::EndSlide() {
 }
 
 void EastFrameBox::UnLock() {
-  SetState(state + 1);
+  IncreaseState();
   for (const ObjRef& frame : frameList) {
     SetFrameState(frame, kSolved);
   }
