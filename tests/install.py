@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The installed game: `cmake --install` into a scratch prefix lays out the program, its assets, a
-launcher, an icon, AppStream metainfo and the font's licence; the installed program, started from
-another folder, plays a driver script on the installed assets (not the source tree's) and renders
-screenshots, headless and (in a build with the window) in the window.
+launcher, an icon, AppStream metainfo and the font's licence (the launcher and the metainfo as their
+validators accept them, where installed); the installed program, started from another folder, plays
+a driver script on the installed assets (not the source tree's) and renders screenshots, headless
+and (in a build with the window) in the window.
 
 Usage: python3 tests/install.py BUILD/enchanted-room   (CTest passes ER_CMAKE and ER_VERSION)
 """
@@ -65,6 +66,15 @@ class Installed(unittest.TestCase):
             desktop = f.read()
         self.assertIn("Exec=enchanted-room\n", desktop)
         self.assertIn(f"Icon={APP_ID}\n", desktop)
+
+    def test_the_launcher_is_valid(self):
+        tool = shutil.which("desktop-file-validate")
+        if not tool:
+            self.skipTest("desktop-file-validate is not installed")
+        r = subprocess.run([tool, os.path.join(self.share, "applications", f"{APP_ID}.desktop")], capture_output=True,
+                           text=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertEqual(r.stdout + r.stderr, "")
 
     def test_the_metainfo_is_valid(self):
         tool = shutil.which("appstreamcli")
