@@ -335,7 +335,7 @@ void Notebook::Publish() {
     for (const NotebookEntry& e : book_->notebook) {
       if (world().store().HasKey(kNoteKey + e.id)) {
         list.push_back({{"id", e.id}, {"text", e.text}});
-        lines += (lines.empty() ? "" : "\n") + e.text;
+        lines += (lines.empty() ? "" : "\n") + ("\u2022 " + e.text);
       }
     }
   }
