@@ -2,7 +2,7 @@
 """Writes the pictures of the south wall's brewing: the pot over the wall's
 own, the stirring stick, the effects of a good and a failed brew, the fire's
 frames, the ingredient shelves and their six ingredients, the three potions
-(on the wall and in the bag) and the recipe parchment.
+(on the wall and in the bag), the recipe parchment and the vase.
 
 Run from anywhere:  python3 assets/tools/make_south_pictures.py
 Same palette and drawing kit as make_pictures.py; deterministic.
@@ -112,6 +112,62 @@ def pot():
     return s
 
 
+def pot_front():
+    """The pot's front, drawn over what falls in: a dropped ingredient sinks into the brew behind it."""
+    s = Svg(POT_W, POT_H)
+    # outlines only where the pot's own are: no edge along the cut at the rim's middle
+    body = "M20 70 C10 140 40 210 150 215 C260 210 290 140 280 70"
+    s.path(body + " Z", fill=s.lin([(0, P["stone"]), (1, "#1b1726")], 0, 0, 1, 0))
+    s.path(body, stroke=INK, stroke_width=6)
+    s.path("M18 70 A132 24 0 0 0 282 70 L264 70 A114 16 0 0 1 36 70 Z", fill="#1b1726")
+    s.path("M36 70 A114 16 0 0 0 264 70 Z", fill=s.rad([(0, P["mint"]), (1, P["brew"])], 0.5, 0, 1))
+    s.path("M18 70 A132 24 0 0 0 282 70", stroke=INK, stroke_width=6)
+    return s
+
+
+MIX_BUBBLE = 76
+
+
+def mix_bubble():
+    """A bubble of steam over the pot, carrying one ingredient of the mix."""
+    s = Svg(MIX_BUBBLE, MIX_BUBBLE)
+    c = MIX_BUBBLE / 2
+    s.circle(c, c, c - 3, s.rad([(0, P["mint"], 0.15), (0.8, P["mint"], 0.35), (1, P["teal_l"], 0.7)]),
+             stroke=P["mint"], stroke_width=3)
+    s.path(f"M{c - 18} {c - 8} C{c - 16} {c - 18} {c - 8} {c - 22} {c} {c - 22}", stroke=P["white"], stroke_width=4,
+           stroke_opacity=0.7, stroke_linecap="round")
+    return s
+
+
+def stir_hint():
+    """Over the pot while ingredients wait in it: the stick's place, and a turn of the hand round it."""
+    s = Svg(POT_W, POT_H)
+    s.path("M175 72 L262 6", stroke=P["gold_w"], stroke_width=18, stroke_opacity=0.35, stroke_linecap="round")
+    s.path("M175 72 L262 6", stroke=P["gold_l"], stroke_width=4, stroke_dasharray="10 8", stroke_linecap="round")
+    # a round arrow about the handle: stir
+    s.path("M214 14 C196 26 204 52 232 50 C256 48 268 26 256 10", stroke=INK, stroke_width=11, stroke_linecap="round")
+    s.path("M214 14 C196 26 204 52 232 50 C256 48 268 26 256 10", stroke=P["gold_l"], stroke_width=6,
+           stroke_linecap="round")
+    s.poly([(244, 6), (266, 0), (264, 22)], P["gold_l"], stroke=INK, stroke_width=3, stroke_linejoin="round")
+    sparkle(s, 282, 40, 12, P["gold_w"])
+    return s
+
+
+AGAIN = 150
+
+
+def again():
+    """A brew made before: its potion rises in a ring of light and is gone again (it is in the bag already)."""
+    s = Svg(AGAIN, AGAIN)
+    c = AGAIN / 2
+    glow(s, c, c, c - 2, P["gold_l"], 0.45)
+    s.circle(c, c, c - 16, "none", stroke=P["gold_l"], stroke_width=5, stroke_dasharray="14 9")
+    for k in range(4):
+        sparkle(s, c + (c - 16) * (1 if k % 2 else -1) * (0.7 if k > 1 else 0.0),
+                c + (c - 16) * ((-1 if k == 0 else 1) if k < 2 else (0.7 if k == 2 else -0.7)), 10, P["gold_w"])
+    return s
+
+
 def stick(s, x0, y0, x1, y1):
     s.line([(x0, y0), (x1, y1)], INK, 16)
     s.line([(x0, y0), (x1, y1)], P["wood_ll"], 9)
@@ -190,6 +246,20 @@ def fire(k):
 # the recipe parchment: for each potion, its three ingredients over the bottle
 # ---------------------------------------------------------------------------
 
+def vase():
+    """The vase right of the hearth, on the floor the wall leaves bare for it."""
+    s = Svg(180, 260)
+    s.ellipse(90, 248, 70, 10, "#1b1030", fill_opacity=0.45)
+    s.path("M62 20 L118 20 L112 46 C150 70 164 120 150 170 C140 210 118 240 90 244 C62 240 40 210 30 170 "
+           "C16 120 30 70 68 46 Z", "#2f7f86")
+    s.path("M68 46 C36 72 26 120 36 166 C42 196 56 220 74 232 C58 204 52 170 56 130 C60 96 70 66 84 48 Z",
+           "#49a8a8", fill_opacity=0.6)
+    s.rect(58, 12, 64, 14, "#d9a94a", rx=5)
+    s.path("M40 120 C70 134 110 134 140 120 L138 136 C108 150 72 150 42 136 Z", "#d9a94a")
+    s.circle(90, 186, 12, "#f2d28a")
+    return s
+
+
 def recipe():
     s = Svg(RECIPE_W, RECIPE_H)
     s.rect(6, 10, RECIPE_W - 8, RECIPE_H - 14, "#000000", fill_opacity=0.3, rx=8)
@@ -222,6 +292,10 @@ PICTURES = {
     "south/recipe.svg": recipe,
     **{f"south/fire{k}.svg": (lambda k=k: fire(k)) for k in (1, 2, 3)},
     "south/pot.svg": pot,
+    "south/pot_front.svg": pot_front,
+    "south/mix_bubble.svg": mix_bubble,
+    "south/stir_hint.svg": stir_hint,
+    "south/again.svg": again,
     "south/stick_rest.svg": lambda: stick_picture("rest"),
     "south/stick_stir1.svg": lambda: stick_picture("stir1"),
     "south/stick_stir2.svg": lambda: stick_picture("stir2"),
@@ -230,6 +304,7 @@ PICTURES = {
     "south/wrong1.svg": lambda: effect("wrong", 1),
     "south/wrong2.svg": lambda: effect("wrong", 2),
     **{f"south/potion{k}.svg": (lambda k=k: potion_on_wall(k)) for k in (1, 2, 3)},
+    "south/vase.svg": vase,
     **{f"items/potion{k}.svg": items.icon(f"potion{k}") for k in (1, 2, 3)},
 }
 
