@@ -7,7 +7,8 @@ the headless game (`--script -`):
   point, stays done once done, and is done when the final box opens;
 - at the start of every section the hint card is read tier by tier (tier 2 opens 30 s after tier 1,
   tier 3 60 s after tier 2, never sooner), tier 2's outline lies on its object or on the way there
-  (followed, move by move, until it lies on the object), and the store's puzzle keys never change;
+  (followed, move by move, until it lies on the object), the notebook is opened and closed, and
+  the store's puzzle keys never change;
 - the notebook notes each clue at the moment it is first seen and not before, keeps it through a
   relaunch (every section starts with one), and play again clears it and the hints, keeping the
   settings; the ending counts the hints taken;
@@ -266,6 +267,17 @@ class HelpAlongTheWholeRoom(unittest.TestCase):
         self.assertEqual(v.puzzle_keys(), v0.puzzle_keys(), f"{where}: reading the hint changed the store")
         self.assertEqual(v.store["hints|" + step["id"]], 3)
         self.hinted.add(step["id"])
+        # The notebook, opened and closed: it shows what was noted and changes nothing.
+        game.run("tap Canvas/help/notebook", "frames 2")
+        n = game.dump()
+        self.assertTrue(n.objects["Canvas/notebookcard"]["activeInHierarchy"], where)
+        shown = n.objects["Canvas/notebookcard/pages/text"]["text"]
+        for e in n.dump["notebook"]:
+            self.assertIn(e["text"], shown, where)
+        game.run("tap Canvas/notebookcard/pages/done", "frames 2")
+        n = game.dump()
+        self.assertFalse(n.objects["Canvas/notebookcard"]["activeInHierarchy"], where)
+        self.assertEqual(n.puzzle_keys(), v0.puzzle_keys(), f"{where}: the notebook changed the store")
         self.follow_the_outline(game, step, where)
 
     def follow_the_outline(self, game, step, where):
