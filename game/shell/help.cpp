@@ -107,12 +107,20 @@ const HelpStep* HintBook::Choose() {
   const std::string view = ShownView(world());
   const HelpStep* best = nullptr;
   auto rank = [&](const HelpStep& s) {
-    const auto read = readAt_.find(s.id);
-    return std::make_pair(s.wall == view ? 1 : 0, read != readAt_.end() ? read->second : -1.0);
+    const auto begun = begunAt_.find(s.id);
+    return std::make_pair(s.wall == view ? 1 : 0, begun != begunAt_.end() ? begun->second : -1.0);
   };
   for (const HelpStep& s : book_->steps) {
     if ((s.badge && !badgeHints) || !StepOpen(world(), *book_, s)) {
       continue;
+    }
+    // A step is begun when a part of it is done (one of the cabinet's three
+    // things taken) or its hint was read.
+    const auto parts = static_cast<int>(std::count_if(
+        s.done.begin(), s.done.end(), [this](const std::string& c) { return AllHold(world(), *book_, {c}); }));
+    if (auto& seen = partsDone_[s.id]; parts > seen) {
+      seen = parts;
+      begunAt_[s.id] = world().Time();
     }
     // The first in the walkthrough's order wins a tie.
     if (best == nullptr || rank(s) > rank(*best)) {
@@ -295,6 +303,7 @@ void HintBook::Read(int newTier) {
   }
   tier = std::max(tier, newTier);
   readAt_[step] = world().Time();
+  begunAt_[step] = world().Time();
 }
 
 Routine HintBook::Countdown() {
