@@ -157,7 +157,11 @@ void HintBook::Refresh() {
   std::string shown;
   if (current != nullptr) {
     for (int t = 1; t <= std::min(tier, 3); ++t) {
-      shown += (t > 1 ? "\n" : "") + current->tiers[static_cast<std::size_t>(t - 1)];
+      // Appended piece by piece: GCC 12 at -O3 warns falsely of a prefix concatenated to a string.
+      if (t > 1) {
+        shown += '\n';
+      }
+      shown += current->tiers[static_cast<std::size_t>(t - 1)];
     }
   }
   if (GameObject* c = card.get(); c != nullptr && c->ActiveSelf()) {
@@ -344,7 +348,11 @@ void Notebook::Publish() {
     for (const NotebookEntry& e : book_->notebook) {
       if (world().store().HasKey(kNoteKey + e.id)) {
         list.push_back({{"id", e.id}, {"text", e.text}});
-        lines += (lines.empty() ? "" : "\n") + ("\u2022 " + e.text);
+        if (!lines.empty()) {
+          lines += '\n';
+        }
+        lines += "\u2022 ";
+        lines += e.text;
       }
     }
   }
