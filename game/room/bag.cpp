@@ -1,6 +1,8 @@
 #include "game/room/bag.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "engine/input/pointer.hpp"
 #include "engine/scene/registry.hpp"
@@ -199,7 +201,10 @@ void Bag::ShowMore() {
   const bool beyond = list.size() > kSlots;
   more->SetActive(beyond);
   if (GameObject* count = more->Child("count"); beyond && count != nullptr && count->text) {
-    count->text->value = "+" + std::to_string(list.size() - kSlots);
+    // Written in place: GCC 12 at -O3 warns falsely of a prefix added to a number's string.
+    std::array<char, 24> shown{'+'};
+    const auto written = std::to_chars(shown.data() + 1, shown.data() + shown.size(), list.size() - kSlots);
+    count->text->value.assign(shown.data(), written.ptr);
   }
 }
 
