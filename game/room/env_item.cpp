@@ -68,8 +68,8 @@ int EnvItem::GetStoreValue() const {
   }
   const auto& saved = store.Entries().find(storeKey)->second;
   const auto* number = std::get_if<std::int64_t>(&saved);
-  const bool fitsInt = number != nullptr && *number >= std::numeric_limits<int>::min() &&
-                       *number <= std::numeric_limits<int>::max();
+  const bool fitsInt =
+      number != nullptr && *number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max();
   if (fitsInt && IsReachable(static_cast<int>(*number), state)) {
     const int value = static_cast<int>(*number);
     world().log().Info(storeKey + " " + std::to_string(value));
