@@ -22,6 +22,8 @@ class WestLight final : public EnvItem {
   void Start() override;
   // Empty, or finished.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+  // Used up once the save no longer has its bulb in the bag.
+  [[nodiscard]] int MendedState(int sceneState) const override;
 
   // A listener registered on a finished lamp is called at once, inside the
   // registration, whether or not it was in the list already.
