@@ -169,5 +169,20 @@ TEST_F(ReachableStatesTest, AReachableSavedStateLoadsAndAnyOtherGivesWayToAReach
   }
 }
 
+// The window's sky is a plain item the bat's flight steps twice: saved at the
+// largest int, it would be stepped past the end of int.
+TEST(ReachableStatesBatTest, TheSkyAtTheLargestIntGivesWayBeforeTheBatFlies) {
+  test::TestWorld t;
+  t.store.SetInt("north|wall|moon", 1);  // solved, and a quit before the bat's flight ended
+  t.store.SetInt("north|wall|bat", 0);
+  t.store.SetInt("north|wall|batsky", kMax);
+  ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
+  EXPECT_EQ(ErrorsAbout(t.log, "north|wall|batsky").size(), 1U);
+  t.Wait(12.0);
+  EXPECT_EQ(t.store.GetInt("north|wall|bat"), 2);
+  EXPECT_EQ(t.store.GetInt("north|wall|batsky"), 2);
+  EXPECT_EQ(t.store.GetInt("north|wall|batwing"), 1);
+}
+
 }  // namespace
 }  // namespace er
