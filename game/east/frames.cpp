@@ -4,11 +4,9 @@
 
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
-#include "game/north/light.hpp"
 #include "game/room/audio_manager.hpp"
 #include "game/room/bag.hpp"
 #include "game/room/room.hpp"
-#include "game/west/light.hpp"
 
 namespace er {
 
@@ -56,16 +54,11 @@ void SetClickable(GameObject& o, bool clickable) {
 
 // The three signals that decide whether a solved frame glows.
 template <class T>
-void ListenForLight(T& item, void (T::*onRoom)(bool), void (T::*onSwitch)(bool), void (T::*onFinish)()) {
+void ListenForLight(T& item, void (T::*onRoom)(bool)) {
   if (auto* room = item.container ? item.container->template Get<Room>() : nullptr) {
     room->OnActive(&item, onRoom);
   }
-  if (auto* lightSwitch = item.northSwitch ? item.northSwitch->template Get<NorthSwitch>() : nullptr) {
-    lightSwitch->OnSwitch(&item, onSwitch);
-  }
-  if (auto* lamp = item.westLight ? item.westLight->template Get<WestLight>() : nullptr) {
-    lamp->OnFinish(&item, onFinish);
-  }
+  ListenToRoomLight(item, item.northSwitch, item.westLight);
 }
 }  // namespace
 
@@ -99,7 +92,7 @@ int EastFrame::MendedState(int sceneState) const {
 }
 
 void EastFrame::Start() {
-  ListenForLight(*this, &EastFrame::OnRoomActive, &EastFrame::OnSwitch, &EastFrame::OnLightFinish);
+  ListenForLight(*this, &EastFrame::OnRoomActive);
 }
 
 void EastFrame::OnRoomActive(bool shown) {
@@ -113,7 +106,7 @@ void EastFrame::OnSwitch(bool on) {
   Excute();
 }
 
-void EastFrame::OnLightFinish() {
+void EastFrame::OnLampFinished() {
   lightComplete = true;
   Excute();
 }
@@ -161,6 +154,9 @@ void EastFrame::ResetAllFrame() {
   SetState(kRest);
 }
 
+// A frame's picture follows its taps and the light alone; there is nothing more to redraw.
+void EastFrame::ChangeInfo() {}
+
 void EastFrame::Excute() {
   SetClickable(gameObject(), true);
   if (state == kSolved && switchOn && lightComplete) {
@@ -197,7 +193,7 @@ int EastFrameBox::MendedState(int sceneState) const {
 }
 
 void EastFrameBox::Start() {
-  ListenForLight(*this, &EastFrameBox::OnRoomActive, &EastFrameBox::OnSwitch, &EastFrameBox::OnLightFinish);
+  ListenForLight(*this, &EastFrameBox::OnRoomActive);
   ChangeInfo();
 }
 
@@ -220,7 +216,7 @@ void EastFrameBox::OnSwitch(bool on) {
   Excute();
 }
 
-void EastFrameBox::OnLightFinish() {
+void EastFrameBox::OnLampFinished() {
   lightComplete = true;
   Excute();
 }
@@ -273,15 +269,18 @@ void EastFrameBox::OnClick() {
   }
 }
 
+// The shake's end looks at the row as it is now: a row finished while the box
+// shook (even after an early tap had reset it) slides the box open.
 void EastFrameBox::EndSlide() {
-  if (state == kBoxTapping) {
+  if (state == kBoxShut || state == kBoxTapping) {
     if (RowDone()) {
       SetState(kBoxOpen, false);
       PlaySfx(world(), "frame_slide");
-    } else {
-      // The last frame was tapped again while the box shook: it is no longer
-      // in order, so the row starts over instead of leaving the box stuck.
-      ResetAllFrame();
+    } else if (state == kBoxTapping) {
+      // The last frame was tapped again while the box shook, so it was not in
+      // order when the box looked; only the box goes back to shut, and the
+      // next tap on it tries again once that frame has settled.
+      SetState(kBoxShut);
     }
   }
   PlayImageList(&gameObject(), 0, 1, kShowGapMs, nullptr);

@@ -51,7 +51,24 @@ class BagItem final : public BaseItem {
   void OnBeginDrag(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
   void OnEndDrag(const PointerEvent& event) override;
+
+  // The selected entry was held out to a wall item: unless that item takes it
+  // in the same tap, the entry shakes in the bag.
+  void AwaitUse();
+
+ private:
+  friend BagItem* SelectedEntry(const ObjRef& ref);
+  Routine AnswerUnlessUsed();
+  Routine Shake();
+  bool asked_ = false;  // a puzzle asked for this entry since it was last held out
+  RoutineHandle answer_;
+  RoutineHandle shake_;
 };
+
+// A tap on a wall item: the entry selected in the bag, if any, waits to see
+// whether the item takes it (every puzzle asks for its entry through
+// SelectedEntry), and shakes when it does not, so a refusal is never silent.
+void AnswerIfRefused(World& world);
 
 // How a wall object gives the player something: `item` takes `takenState`
 // (saved) and `entry` flies from `pickItem` into the bag on `bag`. With no bag

@@ -7,6 +7,7 @@
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/room/audio_manager.hpp"
+#include "game/room/bag.hpp"
 #include "game/room/image_animation.hpp"
 
 namespace er {
@@ -138,6 +139,7 @@ void EnvItem::Start() {
 
 void EnvItem::OnPointerUp() {
   PlaySfx(world(), clickSound);
+  AnswerIfRefused(world());
 }
 
 void EnvItem::Save() {

@@ -1,7 +1,6 @@
 #include "game/west/light.hpp"
 
 #include "engine/scene/registry.hpp"
-#include "game/north/light.hpp"
 #include "game/room/bag.hpp"
 #include "game/room/view_scale.hpp"
 
@@ -24,7 +23,7 @@ int WestLight::MendedState(int sceneState) const {
 }
 
 void WestLight::Start() {
-  if (auto* lightSwitch = northSwitch ? northSwitch->Get<NorthSwitch>() : nullptr) {
+  if (auto* lightSwitch = northSwitch ? northSwitch->Get<RoomLightSwitch>() : nullptr) {
     lightSwitch->OnSwitch(this, &WestLight::OnSwitchChanged);
   }
   ChangeInfo();
