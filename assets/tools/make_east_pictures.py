@@ -84,13 +84,6 @@ def frame_body(s, w, h, oval, inner=None):
     return 25, 25, w - 50, h - 50
 
 
-def corner_stars(s, w, h, oval):
-    pts = ([(w / 2, 12), (w / 2, h - 12), (12, h / 2), (w - 12, h / 2)] if oval
-           else [(13, 13), (w - 13, 13), (13, h - 13), (w - 13, h - 13)])
-    for x, y in pts:
-        s.poly(star_points(x, y, 11, 4, n=4), P["gold_w"], stroke=INK, stroke_width=2)
-
-
 def frame_picture(w, h, oval, lit, look, glint=0.0):
     """One frame of the row. look: rest, wobble, order, solved, lit."""
     s = Svg(w, h)
@@ -110,12 +103,8 @@ def frame_picture(w, h, oval, lit, look, glint=0.0):
         s.poly([(gx - 18, iy + 4), (gx + 8, iy + 4), (gx - 30, iy + ih - 4), (gx - 56, iy + ih - 4)], P["white"],
                fill_opacity=0.45)
         sparkle(s, cx + r * 0.9, cy - r * 0.9, 16, P["gold_w"])
-    if look in ("solved", "lit"):
-        corner_stars(s, w, h, oval)
-    if look == "lit":
-        for k in range(3):
-            a = math.radians(200 + 55 * k)
-            sparkle(s, cx + math.cos(a) * r * 1.5, cy + math.sin(a) * r * 1.5, 10, P["gold_w"])
+    # A solved frame has nothing left to give: it keeps no sparkle (a sparkle in
+    # this room marks only what still reacts); lit, it only glows.
     return s
 
 
@@ -162,9 +151,6 @@ def box_picture(look, shift=0):
         sparkle(s, 60, 300, 12, P["gold_w"])
     if look == "tap":
         s.circle(mx, my, 48, "none", stroke=P["mint"], stroke_width=6)
-    if look in ("solved", "tap", "lit"):
-        for x, y in ((13, 13), (w - 13, 13), (13, h - 13), (w - 13, h - 13)):
-            s.poly(star_points(x, y, 11, 4, n=4), P["gold_w"], stroke=INK, stroke_width=2)
     return s
 
 
@@ -233,6 +219,18 @@ def web():
         pts = [(cx + rr * math.cos(math.radians(22.5 + 45 * k)), cy + rr * math.sin(math.radians(22.5 + 45 * k)))
                for k in range(8)]
         s.poly(pts, "none", stroke=silver, stroke_width=2, stroke_opacity=0.8)
+    # the outline of the spider the web waits for, as the spider picture is drawn
+    ox, oy = cx - 45, cy - 48
+    dash = dict(stroke_dasharray="6 4", stroke_linecap="round")
+    for side in (-1, 1):
+        for k in range(4):
+            a = math.radians(-50 + k * 33 + (12 if k % 2 else -12))
+            bx, by = 45 + side * 8, 48
+            kx, ky = 45 + side * 24 * math.cos(a), 48 + 24 * math.sin(a) - 10
+            fx, fy = 45 + side * 40 * math.cos(a + 0.5), 48 + 36 * math.sin(a + 0.6)
+            s.line([(ox + bx, oy + by), (ox + kx, oy + ky), (ox + fx, oy + fy)], P["gold_w"], 3, stroke_dasharray="6 4")
+    s.ellipse(cx, oy + 54, 17, 20, P["night"], fill_opacity=0.55, stroke=P["gold_w"], stroke_width=3.5, **dash)
+    s.circle(cx, oy + 34, 11, P["night"], fill_opacity=0.55, stroke=P["gold_w"], stroke_width=3.5, **dash)
     return s
 
 
