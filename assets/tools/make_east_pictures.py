@@ -436,8 +436,9 @@ def seedbox():
     s.path(f"M12 {BOX_TOP + 6} L188 {BOX_TOP + 6} L176 248 L24 248 Z", fill=wood, stroke=INK, stroke_width=5)
     s.rect(6, BOX_TOP - 2, 188, 14, P["wood_ll"], stroke=INK, stroke_width=4)
     # the waiting mound: the dashed line the ash fills up to, and the seed's place
-    s.path(f"M16 {BOX_TOP - 2} C50 {BOX_FULL - 14} 150 {BOX_FULL - 14} 184 {BOX_TOP - 2}", stroke=ASH_L,
-           stroke_width=4, stroke_dasharray="9 7", stroke_linecap="round", stroke_opacity=0.9)
+    # (just inside the full box's ash, which hides it)
+    s.path(f"M16 {BOX_TOP + 2} C49 {BOX_FULL - 5} 151 {BOX_FULL - 5} 184 {BOX_TOP + 2}", stroke=ASH_L,
+           stroke_width=3, stroke_dasharray="9 7", stroke_linecap="round", stroke_opacity=0.9)
     s.ellipse(100, BOX_FULL - 2, 12, 8, "none", stroke=P["gold_l"], stroke_width=3, stroke_dasharray="5 4")
     # the carved sprout
     s.path("M100 236 L100 196", stroke=P["gold"], stroke_width=5, stroke_linecap="round")
