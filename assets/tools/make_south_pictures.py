@@ -2,7 +2,7 @@
 """Writes the pictures of the south wall's brewing: the pot over the wall's
 own, the stirring stick, the effects of a good and a failed brew, the fire's
 frames, the ingredient shelves and their six ingredients, the three potions
-(on the wall and in the bag) and the recipe parchment.
+(on the wall and in the bag), the recipe parchment and the vase.
 
 Run from anywhere:  python3 assets/tools/make_south_pictures.py
 Same palette and drawing kit as make_pictures.py; deterministic.
@@ -246,6 +246,20 @@ def fire(k):
 # the recipe parchment: for each potion, its three ingredients over the bottle
 # ---------------------------------------------------------------------------
 
+def vase():
+    """The vase right of the hearth, on the floor the wall leaves bare for it."""
+    s = Svg(180, 260)
+    s.ellipse(90, 248, 70, 10, "#1b1030", fill_opacity=0.45)
+    s.path("M62 20 L118 20 L112 46 C150 70 164 120 150 170 C140 210 118 240 90 244 C62 240 40 210 30 170 "
+           "C16 120 30 70 68 46 Z", "#2f7f86")
+    s.path("M68 46 C36 72 26 120 36 166 C42 196 56 220 74 232 C58 204 52 170 56 130 C60 96 70 66 84 48 Z",
+           "#49a8a8", fill_opacity=0.6)
+    s.rect(58, 12, 64, 14, "#d9a94a", rx=5)
+    s.path("M40 120 C70 134 110 134 140 120 L138 136 C108 150 72 150 42 136 Z", "#d9a94a")
+    s.circle(90, 186, 12, "#f2d28a")
+    return s
+
+
 def recipe():
     s = Svg(RECIPE_W, RECIPE_H)
     s.rect(6, 10, RECIPE_W - 8, RECIPE_H - 14, "#000000", fill_opacity=0.3, rx=8)
@@ -290,6 +304,7 @@ PICTURES = {
     "south/wrong1.svg": lambda: effect("wrong", 1),
     "south/wrong2.svg": lambda: effect("wrong", 2),
     **{f"south/potion{k}.svg": (lambda k=k: potion_on_wall(k)) for k in (1, 2, 3)},
+    "south/vase.svg": vase,
     **{f"items/potion{k}.svg": items.icon(f"potion{k}") for k in (1, 2, 3)},
 }
 

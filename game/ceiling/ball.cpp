@@ -3,9 +3,7 @@
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/ceiling/lights.hpp"
-#include "game/north/light.hpp"
 #include "game/room/room.hpp"
-#include "game/west/light.hpp"
 
 namespace er {
 
@@ -58,18 +56,13 @@ void BallBall::Fields(FieldVisitor& v) {
 }
 
 void BallBall::Start() {
-  if (auto* lightSwitch = northSwitch ? northSwitch->Get<NorthSwitch>() : nullptr) {
-    lightSwitch->OnSwitch(this, &BallBall::OnSwitchChanged);
-  }
-  if (auto* lamp = westLight ? westLight->Get<WestLight>() : nullptr) {
-    lamp->OnFinish(this, &BallBall::OnLampFinished);
-  }
+  ListenToRoomLight(*this, northSwitch, westLight);
   if (auto* view = container ? container->Get<Room>() : nullptr) {
     view->OnActive(this, &BallBall::OnSceneActive);
   }
 }
 
-void BallBall::OnSwitchChanged(bool on) {
+void BallBall::OnSwitch(bool on) {
   switchOn = on;
   Excute();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/scene/behaviour.hpp"
 #include "game/room/env_item.hpp"
+#include "game/room/room_light.hpp"
 
 namespace er {
 
@@ -12,7 +13,7 @@ namespace er {
 // and each entry into its view copies the ceiling's lines into the glass and
 // works out which of three shapes they form. Tapping that shape's four
 // spells in order lights its crystal, which shows one digit of the final code.
-class BallBall final : public EnvItem {
+class BallBall final : public EnvItem, public RoomLightListener {
   ER_BEHAVIOUR(BallBall)
 
  public:
@@ -54,8 +55,8 @@ class BallBall final : public EnvItem {
  private:
   void Excute();
   void HideLight();
-  void OnSwitchChanged(bool on);
-  void OnLampFinished();
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
   [[nodiscard]] GameObject* LineCopy() const;
   [[nodiscard]] GameObject* Crystal(int shape) const;
 };

@@ -8,7 +8,7 @@
 namespace er {
 
 ER_REGISTER(Book) {
-  ops.Add("PrePage", &Book::PrePage).Add("NextPage", &Book::NextPage);
+  ops.Add("PrePage", &Book::PrePage).Add("NextPage", &Book::NextPage).Add("Pour", &Book::Pour);
 }
 ER_REGISTER(BookReveal) {}
 
@@ -20,6 +20,8 @@ void Book::Fields(FieldVisitor& v) {
   EnvItem::Fields(v);
   v("potion3", potion3);
   v("reveal", reveal);
+  v("nextButton", nextButton);
+  v("boxGlow", boxGlow);
 }
 
 void Book::Start() {
@@ -31,8 +33,13 @@ void Book::ChangeInfo() {
     return;
   }
   PlayImageList(&gameObject());
-  if (reveal) {
-    reveal->SetActive(state == kLastPage);
+  for (const ObjRef* shownOnLastPage : {&reveal, &boxGlow}) {
+    if (*shownOnLastPage) {
+      (*shownOnLastPage)->SetActive(state == kLastPage);
+    }
+  }
+  if (nextButton) {
+    nextButton->SetActive(state != kLastPage);
   }
 }
 
@@ -68,6 +75,10 @@ void Book::NextPage() {
   PlaySfx(world(), "turnpage");
   SetState(state + 1, false);
   ChangeInfo();
+}
+
+void Book::Pour() {
+  Check();
 }
 
 void BookReveal::Start() {

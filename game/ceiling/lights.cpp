@@ -7,8 +7,6 @@
 
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
-#include "game/north/light.hpp"
-#include "game/west/light.hpp"
 
 namespace er {
 
@@ -48,12 +46,7 @@ void TopLight::Fields(FieldVisitor& v) {
 
 void TopLight::Start() {
   DrawLine();
-  if (auto* lightSwitch = northSwitch ? northSwitch->Get<NorthSwitch>() : nullptr) {
-    lightSwitch->OnSwitch(this, &TopLight::OnSwitch);
-  }
-  if (auto* lamp = westLight ? westLight->Get<WestLight>() : nullptr) {
-    lamp->OnFinish(this, &TopLight::OnLampFinished);
-  }
+  ListenToRoomLight(*this, northSwitch, westLight);
   ChangeInfo();
 }
 

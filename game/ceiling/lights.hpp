@@ -2,6 +2,7 @@
 
 #include "engine/scene/behaviour.hpp"
 #include "game/room/env_item.hpp"
+#include "game/room/room_light.hpp"
 
 namespace er {
 
@@ -11,7 +12,7 @@ class TopBulb;
 // by tapping them one after another, while the room's light is on (the
 // switch on and the west lamp finished). The lines are the answer the
 // crystal ball reads; they live in memory only, so every launch starts bare.
-class TopLight final : public EnvItem {
+class TopLight final : public EnvItem, public RoomLightListener {
   ER_BEHAVIOUR(TopLight)
 
  public:
@@ -31,14 +32,14 @@ class TopLight final : public EnvItem {
   void OnSelect(GameObject* bulb);
   void DrawLine();
   void ChangeInfo();
-  void OnSwitch(bool v);
+  void OnSwitch(bool v) override;
   void Excute();
 
   // The bulb's number: the first character left once "bulb" is taken out of its name; 0 if none.
   static int BulbNumber(const GameObject& bulb);
 
  private:
-  void OnLampFinished();
+  void OnLampFinished() override;
   [[nodiscard]] TopBulb* Bulb(int number) const;
 };
 

@@ -2,11 +2,9 @@
 
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
-#include "game/north/light.hpp"
 #include "game/room/audio_manager.hpp"
 #include "game/room/bag.hpp"
 #include "game/room/room.hpp"
-#include "game/west/light.hpp"
 
 namespace er {
 
@@ -54,16 +52,11 @@ void SetClickable(GameObject& o, bool clickable) {
 
 // The three signals that decide whether a solved frame glows.
 template <class T>
-void ListenForLight(T& item, void (T::*onRoom)(bool), void (T::*onSwitch)(bool), void (T::*onFinish)()) {
+void ListenForLight(T& item, void (T::*onRoom)(bool)) {
   if (auto* room = item.container ? item.container->template Get<Room>() : nullptr) {
     room->OnActive(&item, onRoom);
   }
-  if (auto* lightSwitch = item.northSwitch ? item.northSwitch->template Get<NorthSwitch>() : nullptr) {
-    lightSwitch->OnSwitch(&item, onSwitch);
-  }
-  if (auto* lamp = item.westLight ? item.westLight->template Get<WestLight>() : nullptr) {
-    lamp->OnFinish(&item, onFinish);
-  }
+  ListenToRoomLight(item, item.northSwitch, item.westLight);
 }
 }  // namespace
 
@@ -85,7 +78,7 @@ bool EastFrame::CanReachState(int v) const {
 }
 
 void EastFrame::Start() {
-  ListenForLight(*this, &EastFrame::OnRoomActive, &EastFrame::OnSwitch, &EastFrame::OnLightFinish);
+  ListenForLight(*this, &EastFrame::OnRoomActive);
 }
 
 void EastFrame::OnRoomActive(bool shown) {
@@ -99,7 +92,7 @@ void EastFrame::OnSwitch(bool on) {
   Excute();
 }
 
-void EastFrame::OnLightFinish() {
+void EastFrame::OnLampFinished() {
   lightComplete = true;
   Excute();
 }
@@ -182,7 +175,7 @@ bool EastFrameBox::CanReachState(int v) const {
 }
 
 void EastFrameBox::Start() {
-  ListenForLight(*this, &EastFrameBox::OnRoomActive, &EastFrameBox::OnSwitch, &EastFrameBox::OnLightFinish);
+  ListenForLight(*this, &EastFrameBox::OnRoomActive);
   ChangeInfo();
 }
 
@@ -205,7 +198,7 @@ void EastFrameBox::OnSwitch(bool on) {
   Excute();
 }
 
-void EastFrameBox::OnLightFinish() {
+void EastFrameBox::OnLampFinished() {
   lightComplete = true;
   Excute();
 }
@@ -247,7 +240,7 @@ void EastFrameBox::OnClick() {
       ObjRef self(&gameObject());
       PlayImageList(&gameObject(), 0, 1, kBoxTapGapMs, [self] {
         if (auto* box = self ? self->Get<EastFrameBox>() : nullptr) {
-          box->SetState(box->state - 1, false);
+          box->DecreaseState(false);
           box->PlayImageList(&box->gameObject(), 0, 1, kShowGapMs, nullptr);
         }
       });
@@ -276,7 +269,7 @@ void EastFrameBox::EndSlide() {
 }
 
 void EastFrameBox::UnLock() {
-  SetState(state + 1);
+  IncreaseState();
   for (const ObjRef& frame : frameList) {
     SetFrameState(frame, kSolved);
   }

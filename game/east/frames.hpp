@@ -4,13 +4,14 @@
 
 #include "engine/scene/behaviour.hpp"
 #include "game/room/env_item.hpp"
+#include "game/room/room_light.hpp"
 
 namespace er {
 
 // One picture frame of the east row. Each frame knows the one that must have
 // been tapped just before it; a tap out of turn forgets the whole row. Once
 // the row is solved the frames glow while the room's light is on.
-class EastFrame final : public EnvItem {
+class EastFrame final : public EnvItem, public RoomLightListener {
   ER_BEHAVIOUR(EastFrame)
 
  public:
@@ -34,14 +35,14 @@ class EastFrame final : public EnvItem {
 
  private:
   void OnRoomActive(bool shown);
-  void OnSwitch(bool on);
-  void OnLightFinish();
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
   void Wobble(int endState, bool storeEnd);
 };
 
 // The last frame of the row: it hides a compartment with the long key. It
 // slides open only when the row before it is complete.
-class EastFrameBox final : public EnvItem {
+class EastFrameBox final : public EnvItem, public RoomLightListener {
   ER_BEHAVIOUR(EastFrameBox)
 
  public:
@@ -67,8 +68,8 @@ class EastFrameBox final : public EnvItem {
 
  private:
   void OnRoomActive(bool shown);
-  void OnSwitch(bool on);
-  void OnLightFinish();
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
   void EndSlide();
   [[nodiscard]] bool RowDone() const;
 };

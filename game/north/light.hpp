@@ -1,28 +1,21 @@
 #pragma once
 
 #include "engine/scene/behaviour.hpp"
-#include "engine/scene/listeners.hpp"
 #include "game/room/env_item.hpp"
+#include "game/room/room_light.hpp"
 
 namespace er {
 
 // The room's light switch. Every behaviour that depends on the light
-// registers here and hears each flip; nobody is told at registration, because
-// the switch is off at every launch and so are the listeners' own copies.
-class NorthSwitch final : public EnvItem {
+// registers here and hears each flip.
+class NorthSwitch final : public EnvItem, public RoomLightSwitch {
   ER_BEHAVIOUR(NorthSwitch)
 
  public:
-  Listeners<bool> triggerSwitchList;
-
   void Fields(FieldVisitor& v) override;
   // Off or on.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
-  template <class R>
-  void OnSwitch(R* receiver, void (R::*listener)(bool)) {
-    triggerSwitchList.Add(receiver, listener);
-  }
   void OnClick();
 
  private:

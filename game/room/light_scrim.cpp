@@ -1,8 +1,6 @@
 #include "game/room/light_scrim.hpp"
 
 #include "engine/scene/registry.hpp"
-#include "game/north/light.hpp"
-#include "game/west/light.hpp"
 
 namespace er {
 
@@ -17,20 +15,15 @@ void LightScrim::Fields(FieldVisitor& v) {
 }
 
 void LightScrim::Start() {
-  if (auto* lightSwitch = northSwitch ? northSwitch->Get<NorthSwitch>() : nullptr) {
-    lightSwitch->OnSwitch(this, &LightScrim::OnSwitchChanged);
-  }
-  if (auto* lamp = lightBub ? lightBub->Get<WestLight>() : nullptr) {
-    lamp->OnFinish(this, &LightScrim::OnBubFinished);
-  }
+  ListenToRoomLight(*this, northSwitch, lightBub);
 }
 
-void LightScrim::OnSwitchChanged(bool on) {
+void LightScrim::OnSwitch(bool on) {
   switchOn = on;
   Excute();
 }
 
-void LightScrim::OnBubFinished() {
+void LightScrim::OnLampFinished() {
   bubFinish = true;
   Excute();
 }

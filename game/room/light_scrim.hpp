@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/scene/behaviour.hpp"
+#include "game/room/room_light.hpp"
 
 namespace er {
 
 // The room's light: an overlay that shows while the switch is on and the
 // west lamp has its bulb. It keeps its own copy of both, from their reports.
-class LightScrim final : public Behaviour {
+class LightScrim final : public Behaviour, public RoomLightListener {
   ER_BEHAVIOUR(LightScrim)
 
  public:
@@ -21,8 +22,8 @@ class LightScrim final : public Behaviour {
   void Excute();
 
  private:
-  void OnSwitchChanged(bool on);
-  void OnBubFinished();
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
 };
 
 }  // namespace er

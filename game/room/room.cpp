@@ -3,8 +3,8 @@
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/room/audio_manager.hpp"
+#include "game/room/fade.hpp"
 #include "game/room/view_scale.hpp"
-#include "game/shell/black.hpp"
 
 namespace er {
 
@@ -123,7 +123,7 @@ void DirControl::ChangeScene(GameObject* scene) {
   }
   preScene = currentScene;
   currentScene = scene;
-  Black* overlay = black ? black->Get<Black>() : nullptr;
+  Fade* overlay = black ? black->Get<Fade>() : nullptr;
   if (overlay == nullptr) {
     return;
   }

@@ -4,17 +4,18 @@
 #include <functional>
 
 #include "engine/scene/behaviour.hpp"
+#include "game/room/fade.hpp"
 
 namespace er {
 
 // The full-screen white overlay that every view change fades through. While
 // it fades in, stays opaque or fades out it catches every click.
-class Black final : public Behaviour {
+class Black final : public Behaviour, public Fade {
   ER_BEHAVIOUR(Black)
 
  public:
-  void FadeIn(std::function<void()> action);
-  void FadeOut(std::function<void()> action);
+  void FadeIn(std::function<void()> action) override;
+  void FadeOut(std::function<void()> action) override;
 
  private:
   // Fades overlap (entering the room runs two fade-outs and a fade-in at

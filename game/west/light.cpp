@@ -1,7 +1,6 @@
 #include "game/west/light.hpp"
 
 #include "engine/scene/registry.hpp"
-#include "game/north/light.hpp"
 #include "game/room/bag.hpp"
 #include "game/room/view_scale.hpp"
 
@@ -20,7 +19,7 @@ void WestLight::Fields(FieldVisitor& v) {
 }
 
 void WestLight::Start() {
-  if (auto* lightSwitch = northSwitch ? northSwitch->Get<NorthSwitch>() : nullptr) {
+  if (auto* lightSwitch = northSwitch ? northSwitch->Get<RoomLightSwitch>() : nullptr) {
     lightSwitch->OnSwitch(this, &WestLight::OnSwitchChanged);
   }
   ChangeInfo();

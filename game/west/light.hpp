@@ -1,37 +1,28 @@
 #pragma once
 
 #include "engine/scene/behaviour.hpp"
-#include "engine/scene/listeners.hpp"
 #include "game/room/env_item.hpp"
+#include "game/room/room_light.hpp"
 
 namespace er {
 
 // The west lamp: empty until the bulb from the bag is fitted, finished from
 // then on. Puzzles elsewhere wait for it through its finished listeners; its
 // light-on picture follows the north switch once the bulb is in.
-class WestLight final : public EnvItem {
+class WestLight final : public EnvItem, public RoomLamp {
   ER_BEHAVIOUR(WestLight)
 
  public:
   ObjRef bulb;
   ObjRef northSwitch;
   ObjRef lighton;
-  Listeners<> triggerFinishList;
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
   // Empty, or finished.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
 
-  // A listener registered on a finished lamp is called at once, inside the
-  // registration, whether or not it was in the list already.
-  template <class R>
-  void OnFinish(R* receiver, void (R::*listener)()) {
-    triggerFinishList.Add(receiver, listener);
-    if (state == 1) {
-      (receiver->*listener)();
-    }
-  }
+  [[nodiscard]] bool LampFinished() const override { return state == 1; }
   void TriggerFinishList() { triggerFinishList.Notify(); }
   void ChangeInfo();
   void OnClick();

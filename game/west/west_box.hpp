@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/behaviour.hpp"
-#include "game/north/final_box.hpp"
+#include "game/room/dial_box.hpp"
 #include "game/room/env_item.hpp"
 
 namespace er {

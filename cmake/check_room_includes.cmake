@@ -1,0 +1,18 @@
+# game/room/ is what the walls build on: it includes no wall and no shell
+# header, so that a mechanism two walls share cannot lean on one of them.
+file(GLOB_RECURSE room_files ${ROOT}/game/room/*)
+set(found "")
+foreach(file ${room_files})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]game/(north|east|south|west|ceiling|shell)/")
+  foreach(line ${lines})
+    file(RELATIVE_PATH name ${ROOT} ${file})
+    string(STRIP "${line}" line)
+    string(APPEND found "\n  ${name}: ${line}")
+  endforeach()
+endforeach()
+if(NOT room_files)
+  message(FATAL_ERROR "no files under ${ROOT}/game/room")
+endif()
+if(found)
+  message(FATAL_ERROR "game/room/ includes a wall or shell header:${found}")
+endif()
