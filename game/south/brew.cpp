@@ -74,6 +74,10 @@ void SouthBrew::Fields(FieldVisitor& v) {
   v("output", output);
 }
 
+int SouthBrew::MendedState(int sceneState) const {
+  return SavedAsUsed(world(), stick) ? 1 : sceneState;
+}
+
 void SouthBrew::Start() {
   ChangeInfo();
 }
@@ -339,6 +343,14 @@ void SouthMixItem::Fields(FieldVisitor& v) {
   EnvItem::Fields(v);
   v("Brew", Brew);
   v("bagItem", bagItem);
+}
+
+int SouthMixItem::MendedState(int sceneState) const {
+  return SavedAsUsed(world(), bagItem) ? 1 : sceneState;
+}
+
+bool SouthMixItem::SavedAsTaking(const GameObject& entry) const {
+  return bagItem.get() == &entry && SavedStateOf(world(), &gameObject(), 0) == 1;
 }
 
 void SouthMixItem::OnClick() {
