@@ -34,7 +34,6 @@ const std::vector<int>& ListOf(const IntListMap& map, int key) {
 }  // namespace
 
 void BallBall::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("ring", ring);
   v("crystal1", crystal1);
   v("crystal2", crystal2);
@@ -184,7 +183,6 @@ void BallBall::HideLight() {
 }
 
 void BallSpell::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("ball", ball);
 }

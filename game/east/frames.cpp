@@ -63,7 +63,6 @@ void ListenForLight(T& item, void (T::*onRoom)(bool)) {
 // --- a frame of the row ---------------------------------------------------------
 
 void EastFrame::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("northSwitch", northSwitch);
   v("westLight", westLight);
@@ -155,7 +154,6 @@ void EastFrame::Excute() {
 // --- the frame with the compartment ---------------------------------------------
 
 void EastFrameBox::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("northSwitch", northSwitch);
   v("westLight", westLight);

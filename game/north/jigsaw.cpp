@@ -87,7 +87,6 @@ void NorthJigSaw::OnClick() {
 // --- a slot -------------------------------------------------------------------
 
 void NorthPaper::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("paper", paper);
 }
 
@@ -111,7 +110,6 @@ void NorthPaper::ChangeInfo() {
 // --- the completed picture ----------------------------------------------------
 
 void NorthPaperComplete::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("star", star);
 }
 
