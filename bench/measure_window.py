@@ -72,7 +72,7 @@ class Bench:
         shutil.rmtree(self.work, ignore_errors=True)
 
     def env(self, renderer, data):
-        env = dict(os.environ, DISPLAY=self.display, XDG_DATA_HOME=data, SDL_AUDIODRIVER="disk",
+        env = dict(os.environ, DISPLAY=self.display, XDG_DATA_HOME=data, XDG_CACHE_HOME=data, SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE="/dev/null", ENCHANTED_ROOM_MARK_FIRST_FRAME="1")
         env.pop("SDL_VIDEODRIVER", None)
         env.pop("SDL_RENDER_DRIVER", None)

@@ -1,7 +1,5 @@
 #include "front/text.hpp"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 
 namespace er::front {
@@ -16,34 +14,10 @@ double Now() {
 }
 constexpr int kLargestPixels = 512;
 
-std::filesystem::path AskFontconfig() {
-  std::filesystem::path found;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (config == nullptr) {
-    return found;
-  }
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
-  if (pattern != nullptr) {
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-        found = reinterpret_cast<const char*>(file);
-      }
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-  }
-  FcConfigDestroy(config);
-  FcFini();
-  return found;
-}
-
 }  // namespace
 
-std::filesystem::path FindFont(const std::optional<std::filesystem::path>& chosen, std::string& error) {
+std::filesystem::path FindFont(const std::optional<std::filesystem::path>& chosen, const Assets& assets,
+                               std::string& error) {
   std::error_code ec;
   if (chosen) {
     if (!std::filesystem::is_regular_file(*chosen, ec)) {
@@ -52,16 +26,13 @@ std::filesystem::path FindFont(const std::optional<std::filesystem::path>& chose
     }
     return *chosen;
   }
-  std::filesystem::path found = AskFontconfig();
-  if (found.empty() || !std::filesystem::is_regular_file(found, ec)) {
-    // Where Debian's fonts-dejavu-core puts it, should fontconfig be unset.
-    found = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  }
-  if (!std::filesystem::is_regular_file(found, ec)) {
-    error = "no font for the texts: install fonts-dejavu-core or name one with --font";
+  // The game brings its own font: phones and browsers have no font service to ask.
+  std::filesystem::path shipped = assets.root / "fonts" / "DejaVuSans.ttf";
+  if (!std::filesystem::is_regular_file(shipped, ec)) {
+    error = "no font for the texts: " + shipped.string() + " is missing; name one with --font";
     return {};
   }
-  return found;
+  return shipped;
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path font, Log& log)

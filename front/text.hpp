@@ -11,12 +11,14 @@
 #include <tuple>
 
 #include "engine/media/log.hpp"
+#include "engine/scene/world.hpp"
 
 namespace er::front {
 
-// The font for text labels: `chosen` when given, else DejaVu Sans as
-// fontconfig finds it. Empty with `error` set when there is none.
-std::filesystem::path FindFont(const std::optional<std::filesystem::path>& chosen, std::string& error);
+// The font for text labels: `chosen` when given, else the DejaVu Sans among
+// the assets (fonts/). Empty with `error` set when there is none.
+std::filesystem::path FindFont(const std::optional<std::filesystem::path>& chosen, const Assets& assets,
+                               std::string& error);
 
 // Text labels as white textures (tinted when drawn), one per text, pixel size
 // and wrapping width, kept while they are drawn.

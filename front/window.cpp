@@ -26,6 +26,7 @@
 #include "front/replay.hpp"
 #include "front/resident.hpp"
 #include "front/sound.hpp"
+#include "front/system_log.hpp"
 #include "front/text.hpp"
 #include "front/video_decoder.hpp"
 
@@ -101,9 +102,20 @@ std::filesystem::path DefaultStore(std::string& error) {
   return path;
 }
 
-// Where rasterised pictures are kept between launches: the player's data
-// folder, whichever save file is used. Empty when there is none.
+// Where rasterised pictures are kept between launches: the user's cache
+// folder ($XDG_CACHE_HOME, else ~/.cache), whichever save file is used, so a
+// backup of the saves leaves them out. Where neither is known (a phone), the
+// player's data folder. Empty when there is none.
 std::filesystem::path RasterFolder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  // Relative values are to be ignored, as the XDG rules ask.
+  if (cache != nullptr && std::filesystem::path(cache).is_absolute()) {
+    return std::filesystem::path(cache) / "enchanted-room" / "pictures";
+  }
+  if (home != nullptr && std::filesystem::path(home).is_absolute()) {
+    return std::filesystem::path(home) / ".cache" / "enchanted-room" / "pictures";
+  }
   char* folder = SDL_GetPrefPath("enchanted-room", "enchanted-room");
   if (folder == nullptr) {
     return {};
@@ -311,20 +323,20 @@ int WindowRun::Run() {
   if (options_.replay) {
     std::ifstream in(*options_.replay);
     if (!in) {
-      std::cerr << "enchanted-room: cannot read the replay file " << options_.replay->string() << "\n";
+      Say("enchanted-room: cannot read the replay file " + options_.replay->string());
       return kExitUsage;
     }
     auto parsed = ParseReplay(in);
     if (auto* error = std::get_if<ReplayError>(&parsed)) {
-      std::cerr << "enchanted-room: " << options_.replay->string() << " " << error->message << "\n";
+      Say("enchanted-room: " + options_.replay->string() + " " + error->message);
       return kExitUsage;
     }
     taps_ = std::get<std::vector<ReplayTap>>(std::move(parsed));
   }
   std::string fontError;
-  const std::filesystem::path font = FindFont(options_.font, fontError);
+  const std::filesystem::path font = FindFont(options_.font, options_.assets, fontError);
   if (options_.font && font.empty()) {
-    std::cerr << "enchanted-room: " << fontError << "\n";
+    Say("enchanted-room: " + fontError);
     return kExitUsage;
   }
 #ifdef __GLIBC__
@@ -339,14 +351,14 @@ int WindowRun::Run() {
   Libraries libraries;
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!libraries.Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) {
-    std::cerr << "enchanted-room: no window can be opened (" << error << ")\n";
+    Say("enchanted-room: no window can be opened (" + error + ")");
     return kExitCannotStart;
   }
   if (options_.font) {
     // A file that is there but is no font is named now, not at the first text.
     TTF_Font* probe = TTF_OpenFont(font.string().c_str(), 12);
     if (probe == nullptr) {
-      std::cerr << "enchanted-room: font " << font.string() << " cannot be used (" << TTF_GetError() << ")\n";
+      Say("enchanted-room: font " + font.string() + " cannot be used (" + TTF_GetError() + ")");
       return kExitUsage;
     }
     TTF_CloseFont(probe);
@@ -355,12 +367,13 @@ int WindowRun::Run() {
   if (storePath.empty()) {
     storePath = DefaultStore(error);
     if (storePath.empty()) {
-      std::cerr << "enchanted-room: " << error << "\n";
+      Say("enchanted-room: " + error);
       return kExitCannotStart;
     }
   }
 
   Log log;
+  log.SetSink(SayLogLine);
   if (font.empty()) {
     log.Error(fontError);
   }
@@ -377,7 +390,7 @@ int WindowRun::Run() {
   World world(Platform{audio, video, browser, wallClock}, *store, log, options_.assets);
   // A broken scene is reported before any window shows.
   if (auto sceneError = world.LoadScene("mainScene")) {
-    std::cerr << "error: the game cannot start:\n" << sceneError->message;
+    Say("error: the game cannot start:\n" + sceneError->message);
     return kExitCannotStart;
   }
   if (!OpenWindow()) {
@@ -397,7 +410,7 @@ bool WindowRun::OpenWindow() {
   window_ =
       SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
   if (window_ == nullptr) {
-    std::cerr << "enchanted-room: no window can be opened (" << SDL_GetError() << ")\n";
+    Say(std::string("enchanted-room: no window can be opened (") + SDL_GetError() + ")");
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 234, 108);
@@ -413,7 +426,7 @@ bool WindowRun::OpenWindow() {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (renderer_ == nullptr) {
-    std::cerr << "enchanted-room: nothing can be drawn in the window (" << SDL_GetError() << ")\n";
+    Say(std::string("enchanted-room: nothing can be drawn in the window (") + SDL_GetError() + ")");
     SDL_DestroyWindow(window_);
     return false;
   }
@@ -486,7 +499,7 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       }
       SDL_FreeSurface(shot);
       if (!saved) {
-        std::cerr << "enchanted-room: screenshot: " << error << "\n";
+        Say("enchanted-room: screenshot: " + error);
         return kExitUsage;
       }
       return kExitOk;
@@ -503,7 +516,7 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
     if (!contentShown && shown_ && scene.DrewSomething()) {
       contentShown = true;
       if (markFirstContent) {
-        std::cerr << "first frame with content shown" << std::endl;
+        Say("first frame with content shown", false);
       }
     }
 
@@ -538,6 +551,12 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
                           : world.Time() +
                                 std::max(1.0, std::ceil((wake - world.Time()) / kSteadyFrame - 1e-6)) * kSteadyFrame;
       }
+      if (options_.fast && next >= 0.0) {
+        // No waiting: the next frame is due at once, whatever real time says.
+        nextStep = next;
+        wasBusy = busy;
+        continue;
+      }
       // Game time keeps to the pace of real time; a person's input cuts a rest short.
       WaitUntil(next, !busy, world, audio);
       if (next < 0.0 || RealNow() < next - 1e-3) {
@@ -563,12 +582,22 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
     wasBusy = busy;
   }
   if (markFirstContent) {
-    std::cerr << "presented " << presents << " frames in " << RealNow() << " s" << std::endl;
+    Say("presented " + std::to_string(presents) + " frames in " + std::to_string(RealNow()) + " s", false);
   }
   return kExitOk;
 }
 
 }  // namespace
+
+std::filesystem::path ProgramFolder() {
+  char* folder = SDL_GetBasePath();
+  if (folder == nullptr) {
+    return {};
+  }
+  std::filesystem::path path(folder);
+  SDL_free(folder);
+  return path;
+}
 
 int RunWindow(const WindowOptions& options) {
   WindowRun run(options);
@@ -577,7 +606,7 @@ int RunWindow(const WindowOptions& options) {
 
 bool RenderScreenshot(World& world, const std::filesystem::path& file, const std::optional<std::filesystem::path>& font,
                       std::string& error, int width, int height) {
-  const std::filesystem::path fontFile = FindFont(font, error);
+  const std::filesystem::path fontFile = FindFont(font, world.assets(), error);
   if (font && fontFile.empty()) {
     return false;
   }

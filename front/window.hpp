@@ -18,12 +18,18 @@ struct WindowOptions {
   std::optional<std::filesystem::path> font;
   // Taps to play back ("at SECONDS tapxy X Y" / "touchxy"); see front/replay.hpp.
   std::optional<std::filesystem::path> replay;
+  // With a screenshot or a replay: step the steady frames without waiting for real time.
+  bool fast = false;
   Assets assets;
 };
 
+// The folder the program lies in (SDL's base path), or empty when the
+// platform cannot tell.
+std::filesystem::path ProgramFolder();
+
 // Opens the window and plays until it is closed. Returns the exit status.
 // With a screenshot or a replay, game time runs in steady frames of 1/60 s
-// (kept to the pace of real time, so sound plays as it would), and the frame
+// (kept to the pace of real time, so sound plays as it would, unless `fast`), and the frame
 // animation clock follows game time: such runs repeat exactly.
 int RunWindow(const WindowOptions& options);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The room's clues have one source: the scene. Every picture generator, run again into a scratch
-folder, writes exactly the pictures that ship (so a code changed in a scene file without its pictures
-redrawn fails here), no picture is written by two generators, and every code, recipe, order and
+"""The room's clues have one source: the scene. Every picture generator (every
+assets/tools/make_*pictures.py), run again into a scratch folder, writes exactly the pictures that ship
+(so a code changed in a scene file without its pictures redrawn fails here), no picture is written by
+two generators, every picture that ships or that a scene names is written by one of them, and every code, recipe, order and
 spell the scenes hold is written in docs/walkthrough.md as the scene holds it.
 
 Usage: python3 tests/clues.py [BINARY]   (the binary is not used; CTest passes it)
@@ -36,6 +37,26 @@ def fields_of(kind):
         with open(f, encoding="utf-8") as fh:
             walk(json.load(fh), "")
     return found
+
+
+def scene_pictures():
+    """{picture: the scene file that names it first} for every .svg any scene file names."""
+    named = {}
+
+    def walk(o, scene):
+        if isinstance(o, dict):
+            for v in o.values():
+                walk(v, scene)
+        elif isinstance(o, list):
+            for v in o:
+                walk(v, scene)
+        elif isinstance(o, str) and o.endswith(".svg"):
+            named.setdefault(o, scene)
+
+    for f in sorted(glob.glob(os.path.join(SCENES, "*.json"))):
+        with open(f, encoding="utf-8") as fh:
+            walk(json.load(fh), os.path.basename(f))
+    return named
 
 
 def the(kind):
@@ -115,6 +136,17 @@ class GeneratorsDrawTheScene(unittest.TestCase):
                                         f"run python3 assets/tools/{name}")
             twice = {rel: names for rel, names in writers.items() if len(names) > 1}
             self.assertEqual(twice, {}, "pictures written by more than one generator")
+            # Pictures come from generators: one that ships or that a scene names but no
+            # make_*pictures.py draws was made by hand, or by a generator this check does not run.
+            drawn = {rel.replace(os.sep, "/") for rel in writers}
+            shipped = {os.path.relpath(p, PICTURES).replace(os.sep, "/")
+                       for p in glob.glob(os.path.join(PICTURES, "**", "*.svg"), recursive=True)}
+            self.assertEqual(sorted(shipped - drawn), [],
+                             "pictures in assets/pictures/ that no assets/tools/make_*pictures.py draws "
+                             "(a generator of pictures is named make_NAME_pictures.py)")
+            undrawn = {pic: scene for pic, scene in scene_pictures().items() if pic not in drawn}
+            self.assertEqual(undrawn, {}, "pictures the scenes name (picture: scene file) that no "
+                             "assets/tools/make_*pictures.py draws")
 
     def test_the_moon_windows_mark_is_the_cell_the_game_accepts(self):
         with open(os.path.join(ROOT, "game", "north", "moon.cpp"), encoding="utf-8") as f:

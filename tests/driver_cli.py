@@ -32,6 +32,39 @@ class CommandLine(unittest.TestCase):
         self.assertIn("usage:", r.stderr)
         self.assertIn("--frobnicate", r.stderr)
 
+    def test_options_missing_their_values_or_given_wrong_ones_are_named(self):
+        cases = [
+            (["--store"], "--store needs a file"),
+            (["--headless", "--script"], "--script needs a file or -"),
+            (["--headless", "--dump"], "--dump needs a file"),
+            (["--screenshot"], "--screenshot needs a file"),
+            (["--font"], "--font needs a file"),
+            (["--replay"], "--replay needs a file"),
+            (["--assets"], "--assets needs a folder"),
+            (["--after"], "--after needs seconds"),
+            (["--window", "wide"], "--window needs WIDTHxHEIGHT"),
+            (["--window", "0x10"], "--window needs WIDTHxHEIGHT"),
+            (["--headless", "stray"], "unknown option stray"),
+            (["--fast"], "--fast needs --replay or --screenshot"),
+            (["--headless", "--fast"], "--screenshot, --replay, --fast and --fullscreen need the window"),
+            (["--script", "-"], "--script and --dump belong to --headless"),
+        ]
+        for args, message in cases:
+            with self.subTest(" ".join(args)):
+                r = run(args, "")
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn("enchanted-room: " + message, r.stderr)
+                self.assertIn("usage:", r.stderr)
+        # The last of a repeated option holds, as it always has.
+        r = run(["--headless", "--store", os.path.join(self.tmp, "a.db"), "--store", self.store, "--script", "-"],
+                "frames 1\n")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(os.path.exists(self.store))
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "a.db")))
+        r = run(["--version"])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertRegex(r.stdout, r"^enchanted-room [0-9]+\.[0-9]+\.[0-9]+\n$")
+
     def test_exit_statuses_and_line_numbers(self):
         r = self.headless("frames 1\nexpect store.music == 0\nexpect store.sound == 1\n")
         self.assertEqual(r.returncode, 1)

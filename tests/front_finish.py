@@ -49,7 +49,7 @@ class FinishInTheWindow(unittest.TestCase):
         tmp = tempfile.mkdtemp(prefix="er-finish-")
         try:
             replay = "".join(f"at {t:.4f} tapxy {x:.1f} {y:.1f}\n" for t, x, y in taps)
-            launch = fw.Launch(tmp, "window", replay=replay, after=end + 1.0).run()
+            launch = fw.Launch(tmp, "window", replay=replay, after=end + 1.0, fast=True).run()
             self.assertEqual(launch.status, 0, launch.stderr[-2000:])
             db = sqlite3.connect(os.path.join(launch.dir, "save.db"))
             stored = dict(db.execute("select key, value from kv"))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real window with no display: what lies under an opaque full-screen picture (the start
 screen) or under the intro's video is neither rasterised nor drawn, and what was rasterised is
-read back from the player's data folder on the next launch.
+read back from the user's cache folder on the next launch.
 
 A picture that is looked at is checked, and a damaged one is named on standard error; so damaged
 pictures under the start screen and under the video show whether they were rasterised at all."""
@@ -18,7 +18,7 @@ UNDER_VIDEO = ["pictures/shell/intro.svg"]
 
 
 class Player:
-    """A data folder of its own (the save and the rasterised pictures) and a copy of the assets."""
+    """A data and a cache folder of its own (the save and the rasterised pictures) and a copy of the assets."""
 
     def __init__(self, tmp, name, damaged, returning):
         self.dir = os.path.join(tmp, name)
@@ -39,20 +39,17 @@ class Player:
     def launch(self, replay="", after=0.5):
         with open(os.path.join(self.dir, "replay.txt"), "w") as f:
             f.write(replay)
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=self.dir)
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=self.dir,
+                   XDG_CACHE_HOME=os.path.join(self.dir, "cache"))
         r = subprocess.run([BIN, "--store", self.store, "--assets", self.assets, "--replay",
                             os.path.join(self.dir, "replay.txt"), "--screenshot", os.path.join(self.dir, "shot.png"),
-                            "--after", str(after)], capture_output=True, text=True, timeout=120, env=env)
+                            "--after", str(after), "--fast"], capture_output=True, text=True, timeout=120, env=env)
         assert r.returncode == 0, r.stderr
         return r.stderr
 
     def kept(self):
-        """The files of rasterised pictures kept in the data folder."""
-        found = []
-        for folder, _, files in os.walk(self.dir):
-            if os.path.basename(folder) == "pictures" and "assets" not in folder:
-                found += files
-        return found
+        """The files of rasterised pictures kept in the cache folder."""
+        return os.listdir(os.path.join(self.dir, "cache", "enchanted-room", "pictures"))
 
 
 def named(stderr, relatives):

@@ -4,9 +4,10 @@ resolved to scene coordinates by a headless run of the same script, is replayed 
 through SDL's event queue (offscreen video driver, disk audio). The window reaches the ending's last
 frame with all three badges, and shows there what the headless driver shows at that moment.
 
-The window keeps game time to the pace of real time, so this takes as long as the game: about four
-minutes."""
-import json, os, shutil, sqlite3, subprocess, sys, tempfile, unittest
+The window steps its frames one after another without waiting for real time (--fast). With
+ER_PACE=real it keeps game time to the pace of real time, as for a person watching, and takes as long
+as the game: about four minutes."""
+import json, os, shutil, sqlite3, subprocess, sys, tempfile, time, unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import front_window as fw  # noqa: E402  (the PNG reader and the window launcher)
@@ -15,6 +16,7 @@ BIN = fw.BIN
 ROOT = fw.ROOT
 SCRIPT = os.path.join(ROOT, "tests", "scripts", "whole_room.play")
 LAST = "tap Canvas/end/frame5/playagain"  # the replay stops on the ending's last frame, before this
+REAL_TIME = os.environ.get("ER_PACE") == "real"
 
 
 def taps_of_the_whole_room(shot):
@@ -62,8 +64,14 @@ class WholeRoomInTheWindow(unittest.TestCase):
             headless_shot = os.path.join(tmp, "headless.png")
             taps, end = taps_of_the_whole_room(headless_shot)
             replay = "".join(f"at {t:.4f} tapxy {x:.1f} {y:.1f}\n" for t, x, y in taps)
-            launch = fw.Launch(tmp, "window", replay=replay, after=end + 1.0).run(timeout=end + 240)
+            began = time.monotonic()
+            launch = fw.Launch(tmp, "window", replay=replay, after=end + 1.0, fast=not REAL_TIME).run(
+                timeout=end + 240)
+            took = time.monotonic() - began
             self.assertEqual(launch.status, 0, launch.stderr[-2000:])
+            if REAL_TIME:
+                # Game time never runs ahead of real time for a person watching.
+                self.assertGreaterEqual(took, end + 1.0 - 0.5)
             db = sqlite3.connect(os.path.join(launch.dir, "save.db"))
             stored = dict(db.execute("select key, value from kv"))
             db.close()

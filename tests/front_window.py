@@ -101,7 +101,7 @@ def loudest(sound, start_s=0.0, end_s=None):
 class Launch:
     """One run of the window: its arguments, and afterwards its status, output, frame and sound."""
 
-    def __init__(self, tmp, name, store=None, replay="", after=1.0, size=None, assets=None):
+    def __init__(self, tmp, name, store=None, replay="", after=1.0, size=None, assets=None, fast=False):
         self.dir = os.path.join(tmp, name)
         os.makedirs(self.dir)
         self.shot = os.path.join(self.dir, "shot.png")
@@ -124,11 +124,14 @@ class Launch:
             self.args += ["--window", size]
         if assets:
             self.args += ["--assets", assets]
+        if fast:
+            # Steady frames one after another, not at the pace of real time (the sound falls behind).
+            self.args += ["--fast"]
 
     def run(self, timeout=240):
-        # The window keeps rasterised pictures in the player's data folder: a test run keeps its own.
+        # The window keeps rasterised pictures in the user's cache folder: a test run keeps its own.
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.sound,
-                   XDG_DATA_HOME=self.dir)
+                   XDG_DATA_HOME=self.dir, XDG_CACHE_HOME=self.dir)
         r = subprocess.run(self.args, capture_output=True, text=True, timeout=timeout, env=env, cwd=ROOT)
         self.status, self.stderr = r.returncode, r.stderr
         return self
@@ -139,8 +142,10 @@ class Launch:
 
 def headless_shot(tmp, name, script, assets=ASSETS):
     shot = os.path.join(tmp, name + ".png")
-    r = subprocess.run([BIN, "--headless", "--assets", assets, "--script", "-"], input=script + f"screenshot {shot}\n",
-                       text=True, capture_output=True, timeout=120, cwd=ROOT)
+    # Other assets (a fixture) bring no font of their own: the game's is named.
+    font = [] if assets == ASSETS else ["--font", os.path.join(ASSETS, "fonts", "DejaVuSans.ttf")]
+    r = subprocess.run([BIN, "--headless", "--assets", assets, *font, "--script", "-"],
+                       input=script + f"screenshot {shot}\n", text=True, capture_output=True, timeout=120, cwd=ROOT)
     assert r.returncode == 0, r.stderr
     return read_png(shot)
 
@@ -302,7 +307,8 @@ class FrontWindow(unittest.TestCase):
     def test_a_file_that_is_no_font_is_refused_at_launch(self):
         r = subprocess.run([BIN, "--store", os.path.join(self.tmp, "font.db"), "--font", __file__, "--screenshot",
                             os.path.join(self.tmp, "font.png")], capture_output=True, text=True, timeout=60,
-                           env=dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy"))
+                           env=dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                                    XDG_CACHE_HOME=self.tmp))
         self.assertEqual(r.returncode, 2)
         self.assertIn("font", r.stderr)
         self.assertIn(os.path.basename(__file__), r.stderr)

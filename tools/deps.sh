@@ -4,13 +4,15 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14
   libsqlite3-dev nlohmann-json3-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libfontconfig-dev fonts-dejavu-core
+  libcli11-dev
+  appstream
   xvfb
+  emscripten nodejs dpkg-dev tcl xz-utils
 )
 
 missing=()

@@ -15,6 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import items  # noqa: E402
 import make_pictures as walls  # noqa: E402
 from svgkit import P, Svg, glow, sparkle, star_points, write_pictures  # noqa: E402
 
@@ -310,32 +311,6 @@ def item_seed():
     return s
 
 
-def coral_shape(s, x, y, scale, glowy=True):
-    """A branching magic coral growing up from (x, y)."""
-    col = P["ember"]
-    hi = P["ember_l"]
-    branches = [[(0, 0), (0, -40), (-22, -70), (-30, -96)], [(0, -40), (20, -66), (36, -90)],
-                [(-22, -70), (-6, -92)], [(20, -66), (14, -96)], [(0, -20), (-26, -36), (-40, -52)]]
-    pts = [[(x + px * scale, y + py * scale) for px, py in b] for b in branches]
-    if glowy:
-        glow(s, x, y - 55 * scale, 70 * scale, P["ember_l"], 0.35)
-    for b in pts:
-        s.line(b, INK, 16 * scale)
-    for b in pts:
-        s.line(b, col, 10 * scale)
-    for b in pts:
-        s.line(b, hi, 3 * scale, stroke_opacity=0.8)
-    for b in pts:
-        s.circle(b[-1][0], b[-1][1], 7 * scale, P["flame"], stroke=INK, stroke_width=3 * scale)
-
-
-def item_coral():
-    s = Svg(160, 160)
-    s.ellipse(80, 142, 44, 7, "#000000", fill_opacity=0.25)
-    coral_shape(s, 84, 138, 1.15)
-    return s
-
-
 # ---------------------------------------------------------------------------
 # the broom, the heap, the seed box and the candle
 # ---------------------------------------------------------------------------
@@ -432,7 +407,7 @@ def box_sprout(look):
 
 def box_coral(step):
     s = Svg(BOX_W, BOX_H)
-    coral_shape(s, 100, BOX_TOP - 8, (0.6, 0.95, 1.3)[step])
+    items.coral_from(s, 100, BOX_TOP - 8, (0.6, 0.95, 1.3)[step])
     return s
 
 
@@ -475,7 +450,7 @@ def pictures():
     pics = {
         "items/key1.svg": item_key1,
         "items/seed.svg": item_seed,
-        "items/coral.svg": item_coral,
+        "items/coral.svg": items.icon("coral"),
         "east/none.svg": none,
         "east/spider.svg": lambda: spider(0),
         "east/spider_wriggle1.svg": lambda: spider_wriggle(0),

@@ -15,6 +15,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import items  # noqa: E402
 from svgkit import arch_path, crescent_path, glow, lettering, P, rng, sparkle, star_points, stars_field, Svg, write_pictures  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
@@ -71,6 +72,7 @@ DIAL_Y = 165               # the window row lies on the box's centre line
 WIN_W, WIN_H = 44, 34      # dial windows
 CELL = 24                  # one digit cell of the strip: the dials' dy
 STRIP_W = 34               # strip: 7 cells, 0 1 2 3 4 5 0 from the top, 34 x 168
+DIAL_DIGITS = range(6)     # what a dial shows, 0 to 5
 
 
 def window_holes():
@@ -95,6 +97,7 @@ def box_front(s, wood):
                stroke_width=4)
         s.circle(x, 140, 3, P["gold_w"])
         s.circle(x, 190, 3, P["gold_w"])
+    dial_ranges(s)
     # straps and studs
     for x in (58, 242):
         s.rect(x - 12, 200, 24, 120, P["gold_d"], stroke=INK, stroke_width=3)
@@ -109,6 +112,32 @@ def box_front(s, wood):
     for fx in (24, 246):
         s.path(f"M{fx} 320 L{fx + 30} 320 L{fx + 26} 330 L{fx + 4} 330 Z", fill=P["wood_d"], stroke=INK,
                stroke_width=3)
+
+
+def dial_ranges(s):
+    """Above each window, the digits its strip runs through: a dial stops at 5 and starts again at 0."""
+    for x in DIAL_XS:
+        s.rect(x - 38, 111, 76, 21, P["wood_d"], rx=5, fill_opacity=0.75)
+        for d in DIAL_DIGITS:
+            draw_digit(s, d, x - 32.5 + 13 * d, 121.5, 15, P["gold_l"], weight=2.2)
+
+
+KEYGLOW = 150  # the keyhole's light: a square centred on the lock plate (box picture (150, 260))
+
+
+def keyhole_glow():
+    """The lock plate lit from inside: shown while the spell book lies open at its last page."""
+    s = Svg(KEYGLOW, KEYGLOW)
+    c = KEYGLOW / 2
+    glow(s, c, c, c, P["gold_w"], 0.9)
+    s.rect(c - 32, c - 38, 64, 76, s.lin([(0, P["gold_w"]), (1, P["gold_l"])]), rx=12, stroke=INK, stroke_width=4)
+    s.path(crescent_path(c, c - 14, 14, c + 7, c - 19, 12), fill=P["violet_d"])
+    s.circle(c, c + 10, 8, P["gold_w"], stroke=INK, stroke_width=3)
+    s.poly([(c - 4, c + 14), (c + 4, c + 14), (c + 8, c + 30), (c - 8, c + 30)], P["gold_w"], stroke=INK,
+           stroke_width=3)
+    for x, y, r in ((c - 44, c - 40, 9), (c + 46, c - 30, 8), (c + 40, c + 44, 7)):
+        sparkle(s, x, y, r, P["gold_w"])
+    return s
 
 
 def box_svg(opening):
@@ -267,12 +296,8 @@ def page_content(s, page, side):
     elif page == 1:
         if side == 0:
             # three flasks: the brews of the south wall
-            for k, col in enumerate((P["teal_l"], P["gold"], P["plum_l"])):
-                x = ox + 100 + k * 150
-                s.path(f"M{x - 16} 170 L{x + 16} 170 L{x + 16} 240 C{x + 60} 262 {x + 60} 360 {x} 372 "
-                       f"C{x - 60} 360 {x - 60} 262 {x - 16} 240 Z", fill=col, stroke=INK, stroke_width=4)
-                s.rect(x - 20, 154, 40, 18, P["wood_l"], stroke=INK, stroke_width=3, rx=4)
-                s.ellipse(x - 18, 300, 8, 16, "#ffffff", fill_opacity=0.45)
+            for k in (1, 2, 3):
+                items.flask(s, ox + 100 + (k - 1) * 150, 264, 220, k)
             scribble_lines(s, ox + 40, ox + 460, 440, 8, 13)
         else:
             # the cauldron
@@ -298,14 +323,47 @@ def page_content(s, page, side):
                        P["teal_l"], stroke=INK, stroke_width=4)
                 s.line([(x, 268), (x, 374)], P["wood_l"], 4, stroke_dasharray="6 10")
                 sparkle(s, x + 22, 140, 12, P["gold"])
+            # the keyhole lights while this book lies open beside the box at this page
+            glow(s, cx, 458, 34, P["gold_w"], 0.9)
+            s.circle(cx, 452, 7, INK)
+            s.poly([(cx - 4, 454), (cx + 4, 454), (cx + 7, 472), (cx - 7, 472)], INK)
+            for k in range(5):
+                a = math.radians(-150 + 30 * k)
+                s.line([(cx + 22 * math.cos(a), 458 + 22 * math.sin(a)),
+                        (cx + 34 * math.cos(a), 458 + 34 * math.sin(a))], P["gold"], 3)
+            mini_book(s, cx + 176, 430)
+            s.line([(cx + 124, 446), (cx + 30, 458)], P["gold_d"], 3, stroke_dasharray="4 8")
             scribble_lines(s, ox + 40, ox + 460, 610, 3, 15)
         else:
-            # where the hidden picture waits: a faint dotted ring
+            # where the hidden picture waits: a faint dotted ring round the shape of the bottle it waits for
             s.circle(cx, 390, 190, "none", stroke=P["wood_l"], stroke_width=4, stroke_dasharray="6 14",
                      stroke_opacity=0.6)
             s.circle(cx, 390, 150, "none", stroke=P["wood_l"], stroke_width=2, stroke_dasharray="4 12",
                      stroke_opacity=0.45)
+            s.begin(opacity=0.8)
+            awaited_potion(s, cx, 390, 220)
+            s.end()
             scribble_lines(s, ox + 40, ox + 460, 660, 2, 16)
+
+
+def mini_book(s, cx, cy):
+    """This spell book, small, open at its last page (the dotted ring on its right leaf)."""
+    s.rect(cx - 54, cy - 34, 108, 68, P["violet_l"], rx=6, stroke=INK, stroke_width=3)
+    s.path(f"M{cx} {cy - 28} C{cx - 18} {cy - 34} {cx - 40} {cy - 32} {cx - 48} {cy - 28} L{cx - 48} {cy + 28} "
+           f"C{cx - 40} {cy + 24} {cx - 18} {cy + 24} {cx} {cy + 30} Z", fill=P["cream"], stroke=INK, stroke_width=2.5)
+    s.path(f"M{cx} {cy - 28} C{cx + 18} {cy - 34} {cx + 40} {cy - 32} {cx + 48} {cy - 28} L{cx + 48} {cy + 28} "
+           f"C{cx + 40} {cy + 24} {cx + 18} {cy + 24} {cx} {cy + 30} Z", fill=P["cream"], stroke=INK, stroke_width=2.5)
+    s.circle(cx + 24, cy - 2, 15, "none", stroke=P["wood_l"], stroke_width=2.5, stroke_dasharray="3 4")
+    s.line([(cx - 40, cy - 12), (cx - 8, cy - 12)], P["wood_l"], 2.5)
+    s.line([(cx - 40, cy), (cx - 8, cy)], P["wood_l"], 2.5)
+    s.poly([(cx + 6, cy - 36), (cx + 12, cy - 36), (cx + 12, cy + 40), (cx + 9, cy + 37), (cx + 6, cy + 40)],
+           P["teal_l"], stroke=INK, stroke_width=1.5)
+
+
+def awaited_potion(s, cx, cy, n):
+    """The third potion's bottle, as the south wall brews it."""
+    from items import flask
+    flask(s, cx, cy, n, 3)
 
 
 def book_page(page):
@@ -586,6 +644,7 @@ PICTURES = {
     "finalbox/box_open3.svg": lambda: box_svg(3),
     "finalbox/dial.svg": dial_svg,
     "finalbox/strip.svg": strip_svg,
+    "finalbox/keyglow.svg": keyhole_glow,
     "book/backdrop.svg": book_backdrop,
     "book/page0.svg": lambda: book_page(0),
     "book/turn1.svg": lambda: book_turn(1),

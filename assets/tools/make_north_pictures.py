@@ -21,6 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import arch_path, crescent_path, glow, P, rng, sparkle, star_points, stars_field, Svg, write_pictures  # noqa: E402
 from make_finale_pictures import draw_digit  # noqa: E402
+import items  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "pictures")
@@ -229,22 +230,8 @@ def bat_shape(s, cx, cy, span, up=True, wingless=False, body=None):
         s.circle(cx + side * 5.5 * k, cy - 21 * k, 3.2 * k, P["flame"])
 
 
-def wing_shape(s, cx, cy, w, rot=0):
-    """A single leathery bat wing, `w` wide, with gold-tipped finger bones."""
-    k = w / 120
-    s.begin(transform=f"rotate({rot} {cx} {cy})")
-    x0, y0 = cx - 56 * k, cy - 6 * k
-    d = (f"M{x0} {y0} C{x0 + 30 * k} {y0 - 30 * k} {x0 + 80 * k} {y0 - 34 * k} {x0 + 112 * k} {y0 - 14 * k} "
-         f"C{x0 + 100 * k} {y0 + 2 * k} {x0 + 96 * k} {y0 + 14 * k} {x0 + 94 * k} {y0 + 26 * k} "
-         f"C{x0 + 82 * k} {y0 + 16 * k} {x0 + 70 * k} {y0 + 18 * k} {x0 + 62 * k} {y0 + 30 * k} "
-         f"C{x0 + 52 * k} {y0 + 20 * k} {x0 + 40 * k} {y0 + 22 * k} {x0 + 32 * k} {y0 + 32 * k} "
-         f"C{x0 + 22 * k} {y0 + 18 * k} {x0 + 10 * k} {y0 + 10 * k} {x0} {y0} Z")
-    s.path(d, fill=s.lin([(0, P["plum_l"]), (1, P["violet_d"])]), stroke=INK, stroke_width=4 * k)
-    for fx, fy in ((94, 26), (62, 30), (32, 32)):
-        s.line([(x0 + 4 * k, y0 - 2 * k), (x0 + fx * k, y0 + fy * k)], P["plum_d"], 2.6 * k)
-    s.line([(x0, y0), (x0 + 112 * k, y0 - 14 * k)], P["gold"], 3 * k)
-    s.circle(x0 + 112 * k, y0 - 14 * k, 4 * k, P["gold_l"], stroke=INK, stroke_width=1.5 * k)
-    s.end()
+# A single bat wing: the bag's, drawn by items.py.
+wing_shape = items.batwing
 
 
 # The bat's object spans (300 x 220) round (490, 380) on the wall.
@@ -293,11 +280,6 @@ def batwing_on_sill():
     return s
 
 
-def item_batwing():
-    s = Svg(160, 160)
-    s.ellipse(82, 140, 56, 8, "#000000", fill_opacity=0.25)
-    wing_shape(s, 82, 84, 150, rot=-12)
-    return s
 
 
 # ---------------------------------------------------------------------------
@@ -434,7 +416,7 @@ PICTURES = {
     **{f"north/batsky{k}.svg": (lambda k=k: batsky_frame(k)) for k in (1, 2, 3)},
     "north/batsky_after.svg": batsky_after,
     "north/batwing.svg": batwing_on_sill,
-    "items/batwing.svg": item_batwing,
+    "items/batwing.svg": items.icon("batwing"),
     "north/jigsaw_board.svg": jigsaw_board,
     **{f"north/jigsaw_piece{k}.svg": (lambda k=k: piece_on_board(k)) for k in range(1, 7)},
     **{f"items/paper{k}.svg": (lambda k=k: item_paper(k)) for k in range(1, 7)},

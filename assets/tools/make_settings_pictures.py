@@ -49,7 +49,7 @@ def card():
     for x, y in ((30, 30), (CARD_W - 30, 30), (30, CARD_H - 30), (CARD_W - 30, CARD_H - 30)):
         sparkle(s, x, y, 16, P["gold_l"])
     # the rows' dividers
-    for y in (285, 465):
+    for y in (210, 350, 490):
         s.line([(110, y), (CARD_W - 110, y)], P["gold_d"], 3, stroke_opacity=0.6)
     return s
 

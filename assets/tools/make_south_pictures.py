@@ -2,7 +2,7 @@
 """Writes the pictures of the south wall's brewing: the pot over the wall's
 own, the stirring stick, the effects of a good and a failed brew, the fire's
 frames, the ingredient shelves and their six ingredients, the three potions
-(on the wall and in the bag) and the recipe parchment.
+(on the wall and in the bag), the recipe parchment and the vase.
 
 Run from anywhere:  python3 assets/tools/make_south_pictures.py
 Same palette and drawing kit as make_pictures.py; deterministic.
@@ -17,6 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import items  # noqa: E402
 from svgkit import glow, mix, P, sparkle, star_points, Svg, write_pictures  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,7 +32,6 @@ PLACE = 76
 POTION_W, POTION_H = 90, 130
 RECIPE_W, RECIPE_H = 190, 540
 SHELVES_W, SHELVES_H = 270, 330
-POTION_COLOURS = {1: (P["mint"], P["brew"]), 2: ("#f59ab0", "#d0506e"), 3: (P["lilac"], P["violet_l"])}
 
 
 def recipes():
@@ -49,80 +49,8 @@ def blank():
     return Svg(4, 4)
 
 
-# ---------------------------------------------------------------------------
-# the six ingredients, drawn in a box `n` wide centred on (cx, cy)
-# ---------------------------------------------------------------------------
-
-def rabbiteye(s, cx, cy, n):
-    k = n / 76
-    s.ellipse(cx, cy + 2 * k, 26 * k, 20 * k, P["cream"], stroke=INK, stroke_width=3 * k)
-    s.circle(cx, cy + 2 * k, 13 * k, s.rad([(0, "#ff8a8a"), (1, P["red"])]), stroke=INK, stroke_width=2.5 * k)
-    s.circle(cx, cy + 2 * k, 6 * k, INK)
-    s.circle(cx - 4 * k, cy - 2 * k, 3 * k, P["white"])
-    for dx in (-18, -8, 4, 16):
-        s.line([(cx + dx * k, cy - 17 * k), (cx + dx * 1.2 * k, cy - 25 * k)], INK, 2.2 * k)
-
-
-def batwing(s, cx, cy, n):
-    k = n / 76
-    x0, y0 = cx - 32 * k, cy
-    d = (f"M{x0} {y0} C{x0 + 16 * k} {y0 - 18 * k} {x0 + 44 * k} {y0 - 22 * k} {x0 + 64 * k} {y0 - 12 * k} "
-         f"C{x0 + 58 * k} {y0} {x0 + 56 * k} {y0 + 8 * k} {x0 + 54 * k} {y0 + 16 * k} "
-         f"C{x0 + 46 * k} {y0 + 8 * k} {x0 + 40 * k} {y0 + 10 * k} {x0 + 34 * k} {y0 + 18 * k} "
-         f"C{x0 + 28 * k} {y0 + 10 * k} {x0 + 20 * k} {y0 + 12 * k} {x0 + 16 * k} {y0 + 18 * k} "
-         f"C{x0 + 12 * k} {y0 + 8 * k} {x0 + 6 * k} {y0 + 4 * k} {x0} {y0} Z")
-    s.path(d, fill=s.lin([(0, P["plum_l"]), (1, P["violet_d"])]), stroke=INK, stroke_width=3 * k)
-    s.line([(x0, y0), (x0 + 64 * k, y0 - 12 * k)], P["gold"], 2.4 * k)
-
-
-def lava(s, cx, cy, n):
-    k = n / 76
-    s.rect(cx - 6 * k, cy - 30 * k, 12 * k, 12 * k, P["wood_ll"], stroke=INK, stroke_width=2.5 * k, rx=2 * k)
-    s.path(f"M{cx - 8 * k} {cy - 19 * k} L{cx - 8 * k} {cy - 8 * k} C{cx - 26 * k} {cy} {cx - 26 * k} {cy + 28 * k} "
-           f"{cx} {cy + 28 * k} C{cx + 26 * k} {cy + 28 * k} {cx + 26 * k} {cy} {cx + 8 * k} {cy - 8 * k} "
-           f"L{cx + 8 * k} {cy - 19 * k} Z", fill=s.rad([(0, P["flame"]), (0.6, P["ember"]), (1, P["red"])], 0.5, 0.6),
-           stroke=INK, stroke_width=3 * k)
-    s.circle(cx - 6 * k, cy + 8 * k, 3 * k, P["gold_w"], fill_opacity=0.8)
-
-
-def coral(s, cx, cy, n):
-    k = n / 76
-    col = "#f07a8c"
-    for pts in (((0, 30), (0, 4), (-14, -14), (-18, -28)), ((0, 4), (14, -10), (12, -26)), ((-14, -14), (-26, -18)),
-                ((14, -10), (26, -16)), ((0, 16), (-16, 4))):
-        path = [(cx + x * k, cy + y * k) for x, y in pts]
-        s.line(path, INK, 10 * k)
-        s.line(path, col, 6 * k)
-    s.ellipse(cx, cy + 30 * k, 18 * k, 5 * k, P["stone_l"], stroke=INK, stroke_width=2 * k)
-
-
-def snacktongue(s, cx, cy, n):
-    k = n / 76
-    d = (f"M{cx - 28 * k} {cy + 10 * k} C{cx - 10 * k} {cy + 18 * k} {cx + 6 * k} {cy + 4 * k} {cx + 14 * k} {cy - 8 * k} "
-         f"L{cx + 28 * k} {cy - 22 * k} M{cx + 14 * k} {cy - 8 * k} L{cx + 30 * k} {cy - 4 * k}")
-    s.path(d, stroke=INK, stroke_width=11 * k, stroke_linecap="round", stroke_linejoin="round")
-    s.path(d, stroke=P["red"], stroke_width=6.5 * k, stroke_linecap="round", stroke_linejoin="round")
-    s.path(f"M{cx - 24 * k} {cy + 10 * k} C{cx - 10 * k} {cy + 14 * k} {cx} {cy + 6 * k} {cx + 8 * k} {cy - 2 * k}",
-           stroke="#ff9a9a", stroke_width=2 * k, stroke_linecap="round")
-
-
-def octopus(s, cx, cy, n):
-    k = n / 76
-    body = P["violet_l"]
-    for j in range(5):
-        x = cx + (-20 + 10 * j) * k
-        s.path(f"M{x} {cy + 2 * k} C{x - 6 * k} {cy + 16 * k} {x + 8 * k} {cy + 20 * k} {x + (j - 2) * 4 * k} {cy + 30 * k}",
-               stroke=INK, stroke_width=8 * k, stroke_linecap="round")
-        s.path(f"M{x} {cy + 2 * k} C{x - 6 * k} {cy + 16 * k} {x + 8 * k} {cy + 20 * k} {x + (j - 2) * 4 * k} {cy + 30 * k}",
-               stroke=body, stroke_width=4.5 * k, stroke_linecap="round")
-    s.ellipse(cx, cy - 8 * k, 22 * k, 20 * k, body, stroke=INK, stroke_width=3 * k)
-    for side in (-1, 1):
-        s.circle(cx + side * 8 * k, cy - 6 * k, 4 * k, P["white"], stroke=INK, stroke_width=1.5 * k)
-        s.circle(cx + side * 8 * k, cy - 5 * k, 2 * k, INK)
-
-
-INGREDIENTS = {"rabbiteye": rabbiteye, "batwing": batwing, "lava": lava, "coral": coral,
-               "snacktongue": snacktongue, "octopus": octopus}
+# The six ingredients and the potions are drawn by items.py, as in the bag and wherever else they show.
+INGREDIENTS = ("rabbiteye", "batwing", "lava", "coral", "snacktongue", "octopus")
 
 
 def place_empty():
@@ -138,7 +66,7 @@ def place_empty():
 def ingredient(name):
     s = Svg(PLACE, PLACE)
     s.ellipse(38, 68, 28, 6, "#000000", fill_opacity=0.35)
-    INGREDIENTS[name](s, 38, 36, PLACE)
+    items.draw(s, name, 38, 36, PLACE)
     return s
 
 
@@ -157,41 +85,10 @@ def shelves():
 # potions
 # ---------------------------------------------------------------------------
 
-def flask(s, cx, cy, n, k):
-    """Potion k's bottle, `n` tall, centred on (cx, cy)."""
-    u = n / 130
-    light, dark = POTION_COLOURS[k]
-    top = cy - 60 * u
-    s.rect(cx - 11 * u, top, 22 * u, 14 * u, P["wood_ll"], stroke=INK, stroke_width=3 * u, rx=3 * u)
-    neck = f"M{cx - 10 * u} {top + 14 * u} L{cx - 10 * u} {top + 40 * u} "
-    if k == 1:
-        body = (neck + f"C{cx - 40 * u} {top + 50 * u} {cx - 40 * u} {top + 116 * u} {cx} {top + 116 * u} "
-                f"C{cx + 40 * u} {top + 116 * u} {cx + 40 * u} {top + 50 * u} {cx + 10 * u} {top + 40 * u} "
-                f"L{cx + 10 * u} {top + 14 * u} Z")
-    elif k == 2:
-        body = (neck + f"L{cx - 32 * u} {top + 112 * u} L{cx + 32 * u} {top + 112 * u} L{cx + 10 * u} {top + 40 * u} "
-                f"L{cx + 10 * u} {top + 14 * u} Z")
-    else:
-        body = (neck + f"L{cx - 30 * u} {top + 58 * u} L{cx - 30 * u} {top + 112 * u} L{cx + 30 * u} {top + 112 * u} "
-                f"L{cx + 30 * u} {top + 58 * u} L{cx + 10 * u} {top + 40 * u} L{cx + 10 * u} {top + 14 * u} Z")
-    s.path(body, fill=s.lin([(0, light), (1, dark)]), stroke=INK, stroke_width=4 * u, stroke_linejoin="round")
-    s.path(f"M{cx - 6 * u} {top + 56 * u} C{cx - 18 * u} {top + 66 * u} {cx - 20 * u} {top + 84 * u} {cx - 16 * u} "
-           f"{top + 96 * u}", stroke=P["white"], stroke_width=4 * u, stroke_opacity=0.6, stroke_linecap="round")
-    for j in range(k):
-        sparkle(s, cx + (8 + 10 * j) * u, top + (72 + 10 * j) * u, 6 * u, P["gold_w"])
-
-
 def potion_on_wall(k):
     s = Svg(POTION_W, POTION_H)
-    glow(s, 45, 75, 45, POTION_COLOURS[k][0], 0.5)
-    flask(s, 45, 65, 124, k)
-    return s
-
-
-def item_potion(k):
-    s = Svg(160, 160)
-    s.ellipse(80, 146, 44, 7, "#000000", fill_opacity=0.25)
-    flask(s, 80, 78, 140, k)
+    glow(s, 45, 75, 45, items.POTION_COLOURS[k][0], 0.5)
+    items.flask(s, 45, 65, 124, k)
     return s
 
 
@@ -212,6 +109,62 @@ def pot():
     pot_body(s)
     for bx, by, br in ((110, 66, 9), (170, 62, 7), (200, 72, 5), (138, 50, 6)):
         s.circle(bx, by, br, P["mint"], stroke=P["teal"], stroke_width=2, fill_opacity=0.9)
+    return s
+
+
+def pot_front():
+    """The pot's front, drawn over what falls in: a dropped ingredient sinks into the brew behind it."""
+    s = Svg(POT_W, POT_H)
+    # outlines only where the pot's own are: no edge along the cut at the rim's middle
+    body = "M20 70 C10 140 40 210 150 215 C260 210 290 140 280 70"
+    s.path(body + " Z", fill=s.lin([(0, P["stone"]), (1, "#1b1726")], 0, 0, 1, 0))
+    s.path(body, stroke=INK, stroke_width=6)
+    s.path("M18 70 A132 24 0 0 0 282 70 L264 70 A114 16 0 0 1 36 70 Z", fill="#1b1726")
+    s.path("M36 70 A114 16 0 0 0 264 70 Z", fill=s.rad([(0, P["mint"]), (1, P["brew"])], 0.5, 0, 1))
+    s.path("M18 70 A132 24 0 0 0 282 70", stroke=INK, stroke_width=6)
+    return s
+
+
+MIX_BUBBLE = 76
+
+
+def mix_bubble():
+    """A bubble of steam over the pot, carrying one ingredient of the mix."""
+    s = Svg(MIX_BUBBLE, MIX_BUBBLE)
+    c = MIX_BUBBLE / 2
+    s.circle(c, c, c - 3, s.rad([(0, P["mint"], 0.15), (0.8, P["mint"], 0.35), (1, P["teal_l"], 0.7)]),
+             stroke=P["mint"], stroke_width=3)
+    s.path(f"M{c - 18} {c - 8} C{c - 16} {c - 18} {c - 8} {c - 22} {c} {c - 22}", stroke=P["white"], stroke_width=4,
+           stroke_opacity=0.7, stroke_linecap="round")
+    return s
+
+
+def stir_hint():
+    """Over the pot while ingredients wait in it: the stick's place, and a turn of the hand round it."""
+    s = Svg(POT_W, POT_H)
+    s.path("M175 72 L262 6", stroke=P["gold_w"], stroke_width=18, stroke_opacity=0.35, stroke_linecap="round")
+    s.path("M175 72 L262 6", stroke=P["gold_l"], stroke_width=4, stroke_dasharray="10 8", stroke_linecap="round")
+    # a round arrow about the handle: stir
+    s.path("M214 14 C196 26 204 52 232 50 C256 48 268 26 256 10", stroke=INK, stroke_width=11, stroke_linecap="round")
+    s.path("M214 14 C196 26 204 52 232 50 C256 48 268 26 256 10", stroke=P["gold_l"], stroke_width=6,
+           stroke_linecap="round")
+    s.poly([(244, 6), (266, 0), (264, 22)], P["gold_l"], stroke=INK, stroke_width=3, stroke_linejoin="round")
+    sparkle(s, 282, 40, 12, P["gold_w"])
+    return s
+
+
+AGAIN = 150
+
+
+def again():
+    """A brew made before: its potion rises in a ring of light and is gone again (it is in the bag already)."""
+    s = Svg(AGAIN, AGAIN)
+    c = AGAIN / 2
+    glow(s, c, c, c - 2, P["gold_l"], 0.45)
+    s.circle(c, c, c - 16, "none", stroke=P["gold_l"], stroke_width=5, stroke_dasharray="14 9")
+    for k in range(4):
+        sparkle(s, c + (c - 16) * (1 if k % 2 else -1) * (0.7 if k > 1 else 0.0),
+                c + (c - 16) * ((-1 if k == 0 else 1) if k < 2 else (0.7 if k == 2 else -0.7)), 10, P["gold_w"])
     return s
 
 
@@ -293,6 +246,20 @@ def fire(k):
 # the recipe parchment: for each potion, its three ingredients over the bottle
 # ---------------------------------------------------------------------------
 
+def vase():
+    """The vase right of the hearth, on the floor the wall leaves bare for it."""
+    s = Svg(180, 260)
+    s.ellipse(90, 248, 70, 10, "#1b1030", fill_opacity=0.45)
+    s.path("M62 20 L118 20 L112 46 C150 70 164 120 150 170 C140 210 118 240 90 244 C62 240 40 210 30 170 "
+           "C16 120 30 70 68 46 Z", "#2f7f86")
+    s.path("M68 46 C36 72 26 120 36 166 C42 196 56 220 74 232 C58 204 52 170 56 130 C60 96 70 66 84 48 Z",
+           "#49a8a8", fill_opacity=0.6)
+    s.rect(58, 12, 64, 14, "#d9a94a", rx=5)
+    s.path("M40 120 C70 134 110 134 140 120 L138 136 C108 150 72 150 42 136 Z", "#d9a94a")
+    s.circle(90, 186, 12, "#f2d28a")
+    return s
+
+
 def recipe():
     s = Svg(RECIPE_W, RECIPE_H)
     s.rect(6, 10, RECIPE_W - 8, RECIPE_H - 14, "#000000", fill_opacity=0.3, rx=8)
@@ -305,13 +272,13 @@ def recipe():
         for j, name in enumerate(names):
             cx = 34 + j * 61
             s.circle(cx, top + 38, 29, P["gold_w"], stroke=P["gold_d"], stroke_width=2)
-            INGREDIENTS[name](s, cx, top + 38, 52)
+            items.draw(s, name, cx, top + 38, 52)
         for j in (0, 1):
             x = 64 + j * 61
             s.line([(x - 6, top + 38), (x + 6, top + 38)], P["wood"], 3)
             s.line([(x, top + 32), (x, top + 44)], P["wood"], 3)
         s.poly([(RECIPE_W / 2 - 10, top + 74), (RECIPE_W / 2 + 10, top + 74), (RECIPE_W / 2, top + 86)], P["wood"])
-        flask(s, RECIPE_W / 2, top + 120, 64, k)
+        items.flask(s, RECIPE_W / 2, top + 120, 64, k)
         if k < 3:
             s.line([(22, top + row_h - 2), (RECIPE_W - 22, top + row_h - 2)], P["gold_d"], 2, stroke_dasharray="6 5")
     return s
@@ -325,6 +292,10 @@ PICTURES = {
     "south/recipe.svg": recipe,
     **{f"south/fire{k}.svg": (lambda k=k: fire(k)) for k in (1, 2, 3)},
     "south/pot.svg": pot,
+    "south/pot_front.svg": pot_front,
+    "south/mix_bubble.svg": mix_bubble,
+    "south/stir_hint.svg": stir_hint,
+    "south/again.svg": again,
     "south/stick_rest.svg": lambda: stick_picture("rest"),
     "south/stick_stir1.svg": lambda: stick_picture("stir1"),
     "south/stick_stir2.svg": lambda: stick_picture("stir2"),
@@ -333,7 +304,8 @@ PICTURES = {
     "south/wrong1.svg": lambda: effect("wrong", 1),
     "south/wrong2.svg": lambda: effect("wrong", 2),
     **{f"south/potion{k}.svg": (lambda k=k: potion_on_wall(k)) for k in (1, 2, 3)},
-    **{f"items/potion{k}.svg": (lambda k=k: item_potion(k)) for k in (1, 2, 3)},
+    "south/vase.svg": vase,
+    **{f"items/potion{k}.svg": items.icon(f"potion{k}") for k in (1, 2, 3)},
 }
 
 

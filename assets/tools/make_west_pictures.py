@@ -22,6 +22,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import items  # noqa: E402
 from svgkit import blank, _move_path, glow, mix, P, sparkle, Svg, write_pictures  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -78,6 +79,7 @@ SKULL_POTION = (90, 110)
 FEATHER = (90, 170)
 PAPER4 = (100, 60)
 ICON = 160
+POTION2 = items.POTION_COLOURS[2][1]  # the second brew, poured into the skull
 
 BOOK_COLOURS = [P["teal"], P["red"], P["indigo_l"], P["gold_d"], P["plum_l"], P["teal_l"], P["violet_l"],
                 P["wood_ll"], "#b0483c"]
@@ -295,10 +297,7 @@ def hand(state, frame):
             sparkle(s, 150, top + 70, 16, GEM[name][1])
         return s
     top = hand_shape(s, 1.0)
-    reward = {5: snacktongue_draw, 7: rabbiteye_draw, 9: octopus_draw}[state]
-    s.begin(transform=f"translate({150 - 60} {top + 30}) scale(0.75)")
-    reward(s)
-    s.end()
+    items.draw(s, {5: "snacktongue", 7: "rabbiteye", 9: "octopus"}[state], 150, top + 90, 120)
     sparkle(s, 222, top + 32, 8 + 3 * frame, P["gold_w"])
     return s
 
@@ -306,34 +305,6 @@ def hand(state, frame):
 # ---------------------------------------------------------------------------
 # the rewards and gems, drawn once for the bag icons and the hand
 # ---------------------------------------------------------------------------
-
-def snacktongue_draw(s):
-    s.path("M30 120 C20 70 60 20 90 30 C120 40 130 90 112 124 C100 146 44 146 30 120 Z", fill="#d96a8a",
-           stroke=INK, stroke_width=6)
-    s.path("M70 44 C76 80 78 110 74 132", stroke="#a03e5e", stroke_width=5, stroke_linecap="round")
-    for x, y in ((50, 80), (92, 70), (96, 104), (52, 112)):
-        s.circle(x, y, 5, "#f2a0b8")
-
-
-def rabbiteye_draw(s):
-    s.ellipse(80, 80, 62, 46, P["cream"], stroke=INK, stroke_width=6)
-    s.circle(80, 80, 30, "#c8324a", stroke=INK, stroke_width=4)
-    s.circle(80, 80, 14, INK)
-    s.circle(70, 70, 7, P["white"])
-    s.path("M24 60 C40 36 120 36 136 60", stroke=P["plum_d"], stroke_width=5, stroke_linecap="round")
-
-
-def octopus_draw(s):
-    for i in range(6):
-        x = 30 + i * 20
-        s.path(f"M{x} 90 C{x - 12} 120 {x + 14} 132 {x + 2 + (i % 2) * 8} 150", stroke="#a04ab0", stroke_width=11,
-               stroke_linecap="round")
-    s.ellipse(80, 70, 54, 48, s.lin([(0, "#d07ad8"), (1, "#7a2e88")]), stroke=INK, stroke_width=6)
-    s.circle(62, 70, 9, P["white"], stroke=INK, stroke_width=3)
-    s.circle(98, 70, 9, P["white"], stroke=INK, stroke_width=3)
-    s.circle(64, 72, 4, INK)
-    s.circle(100, 72, 4, INK)
-
 
 def icon(draw):
     def make():
@@ -347,16 +318,6 @@ def gem_icon(name):
     def draw(s):
         hand_gem(s, 80, 84, name, 50)
     return draw
-
-
-def lava_icon(s):
-    s.path("M40 40 L120 40 L112 140 C110 150 50 150 48 140 Z", fill=P["stone_l"], stroke=INK, stroke_width=6,
-           fill_opacity=0.6)
-    s.path("M46 80 L114 80 L110 136 C108 144 52 144 50 136 Z", fill=s.lin([(0, P["flame"]), (1, P["ember"])]),
-           stroke=INK, stroke_width=4)
-    s.circle(70, 100, 7, P["gold_w"], fill_opacity=0.8)
-    s.circle(94, 118, 5, P["gold_w"], fill_opacity=0.8)
-    s.rect(34, 30, 92, 14, P["stone"], rx=6, stroke=INK, stroke_width=5)
 
 
 # ---------------------------------------------------------------------------
@@ -535,13 +496,13 @@ def skull(state, frame=0):
     # the open top of the skull: where something can be poured
     s.ellipse(w / 2, 24, 34, 12, "#3b2a2a", stroke=INK, stroke_width=4)
     if state == 1:
-        s.ellipse(w / 2, 24, 28, 8, "#b04ad8", fill_opacity=0.5 + 0.3 * frame)
+        s.ellipse(w / 2, 24, 28, 8, POTION2, fill_opacity=0.5 + 0.3 * frame)
     if state == 2:
         s.ellipse(52, 72, 10, 12, "#b04ad8", fill_opacity=0.6)
         s.ellipse(98, 72, 10, 12, "#b04ad8", fill_opacity=0.6)
     if state == 3:
         # the potion's stain round the top, the gem gone
-        s.ellipse(w / 2, 24, 30, 9, "#6a3a7a", fill_opacity=0.7)
+        s.ellipse(w / 2, 24, 30, 9, mix(POTION2, INK, 0.5), fill_opacity=0.7)
     return s
 
 
@@ -569,12 +530,10 @@ def skull_potion(state, frame=0):
     # the second potion tipping over the skull's top, frame by frame
     ang = [-20, -60, -100, -120][frame]
     s.begin(transform=f"rotate({ang} {w / 2} 40)")
-    s.path("M38 10 L52 10 L52 26 C70 32 72 60 45 64 C18 60 20 32 38 26 Z", fill="#7ad0a8", stroke=INK,
-           stroke_width=3)
-    s.rect(37, 4, 16, 8, P["wood_l"], rx=2, stroke=INK, stroke_width=2)
+    items.flask(s, w / 2, 36, 64, 2)
     s.end()
     if frame >= 1:
-        s.path(f"M{w / 2 - 6} 60 C{w / 2 - 2} 80 {w / 2 + 4} 92 {w / 2} {h - 4}", stroke="#7ad0a8",
+        s.path(f"M{w / 2 - 6} 60 C{w / 2 - 2} 80 {w / 2 + 4} 92 {w / 2} {h - 4}", stroke=POTION2,
                stroke_width=6 + frame, stroke_linecap="round")
     return s
 
@@ -687,10 +646,8 @@ def pictures():
     out["west/paper4.svg"] = paper4
     for name in GEM:
         out[f"items/{name}gem.svg"] = icon(gem_icon(name))
-    out["items/snacktongue.svg"] = icon(snacktongue_draw)
-    out["items/rabbiteye.svg"] = icon(rabbiteye_draw)
-    out["items/octopus.svg"] = icon(octopus_draw)
-    out["items/lava.svg"] = icon(lava_icon)
+    for name in ("snacktongue", "rabbiteye", "octopus", "lava"):
+        out[f"items/{name}.svg"] = items.icon(name)
     return out
 
 

@@ -86,18 +86,24 @@ Json DumpState(World& world, const RecordingDevices& devices) {
   for (const LogLine& line : world.log().Lines()) {
     log.push_back({{"level", line.level == LogLevel::Error ? "error" : "normal"}, {"text", line.text}});
   }
-  return {{"time", world.Time()},
-          {"frame", world.Frame()},
-          {"scene", world.SceneName()},
-          {"objects", std::move(objects)},
-          {"store", std::move(store)},
-          {"audio",
-           {{"music", Channel(devices.audio.Music())},
-            {"mix", Channel(devices.audio.Mix())},
-            {"sfx", {{"volume", devices.audio.SfxVolume()}, {"played", std::move(played)}}}}},
-          {"log", std::move(log)},
-          {"video", {{"playing", devices.video.Playing()}, {"clip", devices.video.Clip()}}},
-          {"urls", devices.browser.Urls()}};
+  Json dump = {{"time", world.Time()},
+               {"frame", world.Frame()},
+               {"scene", world.SceneName()},
+               {"objects", std::move(objects)},
+               {"store", std::move(store)},
+               {"audio",
+                {{"music", Channel(devices.audio.Music())},
+                 {"mix", Channel(devices.audio.Mix())},
+                 {"sfx", {{"volume", devices.audio.SfxVolume()}, {"played", std::move(played)}}}}},
+               {"log", std::move(log)},
+               {"video", {{"playing", devices.video.Playing()}, {"clip", devices.video.Clip()}}},
+               {"urls", devices.browser.Urls()}};
+  for (const auto& [name, section] : world.Service<DumpSections>().sections) {
+    if (!dump.contains(name)) {
+      dump[name] = section;
+    }
+  }
+  return dump;
 }
 
 std::string DumpText(const Json& dump, int indent) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/media/audio.hpp"
 #include "engine/media/video.hpp"
 #include "engine/scene/fields_json.hpp"
@@ -11,6 +14,13 @@ struct RecordingDevices {
   const RecordingAudio& audio;
   const SimulatedVideo& video;
   const RecordingBrowser& browser;
+};
+
+// Top-level sections a game adds to the dump beside the engine's own (a
+// session-wide service: `world.Service<DumpSections>()`). Their owner keeps
+// them up to date; a name the engine uses itself is never replaced.
+struct DumpSections {
+  std::map<std::string, Json> sections;
 };
 
 // The whole observable state of a session as one JSON document.

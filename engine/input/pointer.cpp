@@ -142,6 +142,7 @@ void PointerDispatch::Down(Vec2 at) {
   w.dragTarget_ = ObjRef(DragHandler(hit));
   w.pressAt_ = at;
   w.lastAt_ = at;
+  w.pressTime_ = w.time_;
   w.pointerDown_ = true;
   w.dragging_ = false;
   w.clickEligible_ = static_cast<bool>(w.pressed_);
@@ -197,7 +198,8 @@ void PointerDispatch::Up(Vec2 at) {
     }
   }
   ObjRef pressed = w.pressed_;
-  const bool eligible = w.clickEligible_;
+  const bool held = w.longPress_ > 0.0 && !w.dragging_ && w.time_ - w.pressTime_ >= w.longPress_;
+  const bool eligible = w.clickEligible_ && !held;
   w.pointerDown_ = false;
   w.dragging_ = false;
   w.pressed_ = ObjRef();

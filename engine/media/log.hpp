@@ -21,10 +21,15 @@ class Log {
   void Error(std::string_view text);
   [[nodiscard]] const std::vector<LogLine>& Lines() const { return lines_; }
   void SetEcho(bool echo) { echo_ = echo; }
+  // Where echoed lines go instead of standard error (a platform's log that
+  // also writes them there); the line is passed whole, "error: " included.
+  using Sink = void (*)(std::string_view line);
+  void SetSink(Sink sink) { sink_ = sink; }
 
  private:
   std::vector<LogLine> lines_;
   bool echo_ = true;
+  Sink sink_ = nullptr;
 };
 
 }  // namespace er

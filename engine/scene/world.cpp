@@ -162,8 +162,20 @@ bool World::Busy() const {
          platform_.video.Playing();
 }
 
+std::optional<Vec2> World::LongPressAt() const {
+  if (longPress_ <= 0.0 || !pointerDown_ || dragging_ || time_ - pressTime_ < longPress_) {
+    return std::nullopt;
+  }
+  return lastAt_;
+}
+
 double World::NextDue() const {
   double next = routines_.NextDue();
+  if (longPress_ > 0.0 && pointerDown_ && !dragging_ && time_ - pressTime_ < longPress_) {
+    // A resting window wakes when the press becomes a long one.
+    const double at = pressTime_ + longPress_;
+    next = next < 0.0 ? at : std::min(next, at);
+  }
   if (animationsDueMs_) {
     const double at = time_ + static_cast<double>(std::max<std::int64_t>(0, *animationsDueMs_ - NowMs())) / 1000.0;
     next = next < 0.0 ? at : std::min(next, at);

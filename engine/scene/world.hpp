@@ -95,6 +95,11 @@ class World {
   void PointerDown(Vec2 at) { input_.push_back({InputKind::Down, at}); }
   void PointerUp(Vec2 at) { input_.push_back({InputKind::Up, at}); }
   void PointerMove(Vec2 at) { input_.push_back({InputKind::Move, at}); }
+  // A press held this long (frame time) without a drag is a long press: it
+  // ends without a click. Zero, the default, leaves every press a tap.
+  void SetLongPress(double seconds) { longPress_ = seconds; }
+  // Where the pointer is held down, when a long press is under way.
+  [[nodiscard]] std::optional<Vec2> LongPressAt() const;
   // Whether the next frame must come at once: a tween runs, a video plays,
   // input is queued, a scene load or a first-frame step is pending.
   [[nodiscard]] bool Busy() const;
@@ -149,6 +154,8 @@ class World {
   bool pointerDown_ = false;
   bool dragging_ = false;
   bool clickEligible_ = false;
+  double pressTime_ = 0.0;
+  double longPress_ = 0.0;
 
   friend class PointerDispatch;
 };

@@ -8,7 +8,7 @@
 namespace er {
 
 ER_REGISTER(Book) {
-  ops.Add("PrePage", &Book::PrePage).Add("NextPage", &Book::NextPage);
+  ops.Add("PrePage", &Book::PrePage).Add("NextPage", &Book::NextPage).Add("Pour", &Book::Pour);
 }
 ER_REGISTER(BookReveal) {}
 
@@ -19,6 +19,8 @@ constexpr int kLastPage = 2;
 void Book::Fields(FieldVisitor& v) {
   v("potion3", potion3);
   v("reveal", reveal);
+  v("nextButton", nextButton);
+  v("boxGlow", boxGlow);
 }
 
 void Book::Start() {
@@ -30,8 +32,13 @@ void Book::ChangeInfo() {
     return;
   }
   PlayImageList(&gameObject());
-  if (reveal) {
-    reveal->SetActive(state == kLastPage);
+  for (const ObjRef* shownOnLastPage : {&reveal, &boxGlow}) {
+    if (*shownOnLastPage) {
+      (*shownOnLastPage)->SetActive(state == kLastPage);
+    }
+  }
+  if (nextButton) {
+    nextButton->SetActive(state != kLastPage);
   }
 }
 
@@ -67,6 +74,10 @@ void Book::NextPage() {
   PlaySfx(world(), "turnpage");
   SetState(state + 1, false);
   ChangeInfo();
+}
+
+void Book::Pour() {
+  Check();
 }
 
 void BookReveal::Start() {

@@ -15,6 +15,11 @@ class Book final : public EnvItem {
  public:
   ObjRef potion3;  // the potion's bag entry
   ObjRef reveal;   // the hidden picture of the last page
+  // The forward button, gone on the last page so that the page reads as the last one.
+  ObjRef nextButton;
+  // The final box's lit keyhole: the box opens only while the book lies open
+  // at its last page, and this light says so on the box.
+  ObjRef boxGlow;
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
@@ -23,6 +28,8 @@ class Book final : public EnvItem {
 
   void PrePage();
   void NextPage();
+  // A tap on the last page's ring, where the hidden picture waits.
+  void Pour();
   void ChangeInfo();
 
  private:

@@ -139,6 +139,9 @@ void EastFrame::ResetAllFrame() {
   SetState(kRest);
 }
 
+// A frame's picture follows its taps and the light alone; there is nothing more to redraw.
+void EastFrame::ChangeInfo() {}
+
 void EastFrame::Excute() {
   SetClickable(gameObject(), true);
   if (state == kSolved && switchOn && lightComplete) {
@@ -235,7 +238,7 @@ void EastFrameBox::OnClick() {
       ObjRef self(&gameObject());
       PlayImageList(&gameObject(), 0, 1, kBoxTapGapMs, [self] {
         if (auto* box = self ? self->Get<EastFrameBox>() : nullptr) {
-          box->SetState(box->state - 1, false);
+          box->DecreaseState(false);
           box->PlayImageList(&box->gameObject(), 0, 1, kShowGapMs, nullptr);
         }
       });
@@ -246,22 +249,25 @@ void EastFrameBox::OnClick() {
   }
 }
 
+// The shake's end looks at the row as it is now: a row finished while the box
+// shook (even after an early tap had reset it) slides the box open.
 void EastFrameBox::EndSlide() {
-  if (state == kBoxTapping) {
+  if (state == kBoxShut || state == kBoxTapping) {
     if (RowDone()) {
       SetState(kBoxOpen, false);
       PlaySfx(world(), "frame_slide");
-    } else {
-      // The last frame was tapped again while the box shook: it is no longer
-      // in order, so the row starts over instead of leaving the box stuck.
-      ResetAllFrame();
+    } else if (state == kBoxTapping) {
+      // The last frame was tapped again while the box shook, so it was not in
+      // order when the box looked; only the box goes back to shut, and the
+      // next tap on it tries again once that frame has settled.
+      SetState(kBoxShut);
     }
   }
   PlayImageList(&gameObject(), 0, 1, kShowGapMs, nullptr);
 }
 
 void EastFrameBox::UnLock() {
-  SetState(state + 1);
+  IncreaseState();
   for (const ObjRef& frame : frameList) {
     SetFrameState(frame, kSolved);
   }

@@ -31,6 +31,7 @@ class EastFrame final : public EnvItem, public RoomLightListener {
   void OnClick();
   void Excute();
   void ResetAllFrame();
+  void ChangeInfo();
 
  private:
   void OnRoomActive(bool shown);

@@ -55,7 +55,7 @@ void EastSpider::Excute() {
   SetState(1, false);
   auto* picture = spider ? spider->Get<EnvItem>() : nullptr;
   if (picture != nullptr) {
-    picture->SetState(picture->state + 1, false);
+    picture->IncreaseState(false);
   }
   positionState = (positionState + 1) % kPlaces;
   // A move still under way gives way to the new one, from where the spider is.

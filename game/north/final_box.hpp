@@ -35,6 +35,11 @@ class NorthBoxView final : public EnvItem {
 
  public:
   void Start() override;
+  // It only zooms: its state never changes from the scene's.
+  [[nodiscard]] bool CanReachState(int v) const override {
+    (void)v;
+    return false;
+  }
   void OnChangeViewState(bool isScale);
   void OnClick();
 };

@@ -1,5 +1,6 @@
 #include "game/north/moon.hpp"
 
+#include <limits>
 #include <utility>
 
 #include "engine/scene/registry.hpp"
@@ -257,7 +258,8 @@ void NorthWindowBat::Resume() {
   // The background's second step is saved: if it was taken, the passage has
   // been seen and playing it again would push the background past its last state.
   const EnvItem* background = ItemOf(bg);
-  if (background != nullptr && !HasFrames(bg.get(), background->state + 2)) {
+  if (background != nullptr &&
+      (background->state > std::numeric_limits<int>::max() - 2 || !HasFrames(bg.get(), background->state + 2))) {
     Finish();
     return;
   }

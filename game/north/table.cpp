@@ -182,6 +182,15 @@ void NorthHolder::Fields(FieldVisitor& v) {
   v("holderBook", holderBook);
 }
 
+int NorthHolder::MendedState(int sceneState) const {
+  const KeyValueStore& store = world().store();
+  const bool lying = holderBook && store.GetInt(DeriveStoreKey(*holderBook), 0) == 1;
+  if (lying || (book && !SavedInBag(world(), book->name))) {
+    return 1;
+  }
+  return sceneState;
+}
+
 void NorthHolder::Start() {
   ChangeInfo();
 }

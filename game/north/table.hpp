@@ -61,6 +61,8 @@ class NorthHolder final : public EnvItem {
   void Start() override;
   // Empty, or holding the book.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+  // Holding the book when its picture here says so, or the bag lacks it.
+  [[nodiscard]] int MendedState(int sceneState) const override;
   void OnClick();
 
  private:

@@ -1,5 +1,7 @@
 #include "game/room/bag.hpp"
 
+#include <algorithm>
+
 #include "engine/input/pointer.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
@@ -16,6 +18,9 @@ namespace {
 constexpr std::size_t kSlots = 5;
 constexpr double kFlySeconds = 0.3;
 constexpr const char* kDefaultBag = "orvanebook";
+// The refused entry's shake: sideways offsets of its picture, one per step.
+constexpr float kShakeOffsets[] = {14, -14, 10, -10, 5, 0};
+constexpr double kShakeStepSeconds = 0.04;
 }  // namespace
 
 void Bag::Fields(FieldVisitor& v) {
@@ -28,8 +33,9 @@ void Bag::Start() {
   InitData();
 }
 
-std::vector<std::string> Bag::GetData() const {
-  KeyValueStore& store = world().store();
+namespace {
+std::vector<std::string> SavedNames(World& world) {
+  KeyValueStore& store = world.store();
   const std::string saved = store.HasKey("bag") ? store.GetString("bag") : kDefaultBag;
   std::vector<std::string> names;
   if (saved.empty()) {
@@ -45,6 +51,16 @@ std::vector<std::string> Bag::GetData() const {
     from = comma + 1;
   }
   return names;
+}
+}  // namespace
+
+std::vector<std::string> Bag::GetData() const {
+  return SavedNames(world());
+}
+
+bool SavedInBag(World& world, std::string_view name) {
+  const std::vector<std::string> names = SavedNames(world);
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void Bag::SaveData() {
@@ -184,7 +200,28 @@ void ShowPickUp(EnvItem& item) {
 
 BagItem* SelectedEntry(const ObjRef& ref) {
   auto* entry = ref ? ref->Get<BagItem>() : nullptr;
-  return entry != nullptr && entry->active ? entry : nullptr;
+  if (entry == nullptr || !entry->active) {
+    return nullptr;
+  }
+  entry->asked_ = true;
+  return entry;
+}
+
+void AnswerIfRefused(World& world) {
+  GameObject* scroll = world.FindActive("Scroll View");
+  if (scroll == nullptr) {
+    return;
+  }
+  BagItem* held = nullptr;
+  ForEachDepthFirst(*scroll, [&held](GameObject& o) {
+    auto* entry = o.Get<BagItem>();
+    if (held == nullptr && entry != nullptr && entry->active && o.ActiveInHierarchy()) {
+      held = entry;
+    }
+  });
+  if (held != nullptr) {
+    held->AwaitUse();
+  }
 }
 
 bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const ObjRef& entry, GameObject* pickItem,
@@ -250,5 +287,37 @@ void BagItem::OnDrag(const PointerEvent& event) {
 }
 
 void BagItem::OnEndDrag(const PointerEvent& /*event*/) {}
+
+void BagItem::AwaitUse() {
+  asked_ = false;
+  StopRoutine(answer_);
+  answer_ = StartRoutine(AnswerUnlessUsed());
+}
+
+Routine BagItem::AnswerUnlessUsed() {
+  // The tap's click runs after its release: by the next step it has asked for the entry or not.
+  co_await Wait(0.0);
+  answer_ = {};
+  if (active && !asked_ && gameObject().ActiveInHierarchy()) {
+    StopRoutine(shake_);
+    shake_ = StartRoutine(Shake());
+  }
+}
+
+Routine BagItem::Shake() {
+  GameObject* img = gameObject().Child("img");
+  if (img == nullptr) {
+    co_return;
+  }
+  ObjRef picture(img);
+  for (const float dx : kShakeOffsets) {
+    if (!picture) {
+      co_return;
+    }
+    picture->localPosition.x = dx;
+    co_await Wait(kShakeStepSeconds);
+  }
+  shake_ = {};
+}
 
 }  // namespace er

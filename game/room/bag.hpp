@@ -51,7 +51,24 @@ class BagItem final : public BaseItem {
   void OnBeginDrag(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
   void OnEndDrag(const PointerEvent& event) override;
+
+  // The selected entry was held out to a wall item: unless that item takes it
+  // in the same tap, the entry shakes in the bag.
+  void AwaitUse();
+
+ private:
+  friend BagItem* SelectedEntry(const ObjRef& ref);
+  Routine AnswerUnlessUsed();
+  Routine Shake();
+  bool asked_ = false;  // a puzzle asked for this entry since it was last held out
+  RoutineHandle answer_;
+  RoutineHandle shake_;
 };
+
+// A tap on a wall item: the entry selected in the bag, if any, waits to see
+// whether the item takes it (every puzzle asks for its entry through
+// SelectedEntry), and shakes when it does not, so a refusal is never silent.
+void AnswerIfRefused(World& world);
 
 // How a wall object gives the player something: `item` takes `takenState`
 // (saved) and `entry` flies from `pickItem` into the bag on `bag`. With no bag
@@ -65,6 +82,10 @@ bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const 
 // tappable, 2 taken (the object leaves the wall). Not there yet means not
 // tappable either, not even for the tap sound.
 void ShowPickUp(EnvItem& item);
+
+// Whether the saved bag holds the entry named `name` (read from the store, so
+// also before the bag's first frame).
+bool SavedInBag(World& world, std::string_view name);
 
 // The bag entry that `ref` names when it is the one selected in the bag (the
 // player means to use it on what they tap next), else null.

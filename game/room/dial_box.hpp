@@ -45,6 +45,11 @@ class PassWordBox : public EnvItem {
   void BaseFields(FieldVisitor& v) override;
   // The box shows what the scene gives it; subclasses bring their own first frame.
   void Start() override {}
+  // Nothing moves a bare box: only its scene state counts. Subclasses declare theirs.
+  [[nodiscard]] bool CanReachState(int v) const override {
+    (void)v;
+    return false;
+  }
 
   [[nodiscard]] bool CheckPassword() const;
   // A dial asks after each finished roll.

@@ -7,6 +7,7 @@
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/room/audio_manager.hpp"
+#include "game/room/bag.hpp"
 #include "game/room/image_animation.hpp"
 
 namespace er {
@@ -37,6 +38,14 @@ void EnvItem::BaseFields(FieldVisitor& v) {
   v("storeKey", storeKey);
 }
 
+bool EnvItem::CanReachState(int v) const {
+  if (TypeName() != kTypeName) {
+    return true;
+  }
+  const auto* image = gameObject().Get<EnvItemImage>();
+  return image != nullptr && image->Range(v).has_value();
+}
+
 std::string DeriveStoreKey(const GameObject& item) {
   const GameObject* p = item.Parent();
   if (p == nullptr) {
@@ -61,17 +70,19 @@ int EnvItem::GetStoreValue() const {
   }
   const auto& saved = store.Entries().find(storeKey)->second;
   const auto* number = std::get_if<std::int64_t>(&saved);
-  const bool fitsInt = number != nullptr && *number >= std::numeric_limits<int>::min() &&
-                       *number <= std::numeric_limits<int>::max();
+  const bool fitsInt =
+      number != nullptr && *number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max();
   if (fitsInt && IsReachable(static_cast<int>(*number), state)) {
     const int value = static_cast<int>(*number);
     world().log().Info(storeKey + " " + std::to_string(value));
     return value;
   }
   const std::string shown = number != nullptr ? std::to_string(*number) : "\"" + std::get<std::string>(saved) + "\"";
+  const int mended = MendedState(state);
+  const int from = IsReachable(mended, state) ? mended : state;
   world().log().Error(storeKey + " " + shown + " is no state this item can reach; it starts again from " +
-                      std::to_string(state));
-  return state;
+                      std::to_string(from));
+  return from;
 }
 
 void EnvItem::Awake() {
@@ -89,6 +100,7 @@ void EnvItem::Start() {
 
 void EnvItem::OnPointerUp() {
   PlaySfx(world(), clickSound);
+  AnswerIfRefused(world());
 }
 
 void EnvItem::Save() {

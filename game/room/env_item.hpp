@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/scene/behaviour.hpp"
@@ -17,10 +18,15 @@ class BaseItem : public Behaviour {
 
   void SetState(int v) { SetState(v, true); }
   void SetState(int v, bool enableSave);
+  // A step never wraps around: at the end of int the state stays where it is.
   void IncreaseState() { IncreaseState(true); }
-  void IncreaseState(bool enableSave) { SetState(state + 1, enableSave); }
+  void IncreaseState(bool enableSave) {
+    SetState(state < std::numeric_limits<int>::max() ? state + 1 : state, enableSave);
+  }
   void DecreaseState() { DecreaseState(true); }
-  void DecreaseState(bool enableSave) { SetState(state - 1, enableSave); }
+  void DecreaseState(bool enableSave) {
+    SetState(state > std::numeric_limits<int>::min() ? state - 1 : state, enableSave);
+  }
 
  protected:
   virtual void Save();
@@ -51,11 +57,15 @@ class EnvItem : public BaseItem {
   // Whether a saved `v` is one this item's frames and rules can go on from.
   // A loaded state that is not (only an edited or damaged save holds one)
   // is replaced by the scene's state, which always counts as reachable, and
-  // the fix is saved. Every state counts unless a class says otherwise.
-  [[nodiscard]] virtual bool CanReachState(int v) const {
-    (void)v;
-    return true;
-  }
+  // the fix is saved. A plain item (one that carries no class of its own)
+  // only goes through the states its pictures show, as another item moves
+  // it; one without pictures keeps its scene state. A class of its own
+  // declares its states here: until it does, every state counts.
+  [[nodiscard]] virtual bool CanReachState(int v) const;
+  // The state a mended item starts from: the scene's, unless what the rest
+  // of the save holds says the item's story went further (the holder whose
+  // book is no longer in the bag), as starting over would lose it for good.
+  [[nodiscard]] virtual int MendedState(int sceneState) const { return sceneState; }
 
   void PlayImageList(GameObject* item) { PlayImageList(item, 0, 1, 333, nullptr); }
   void PlayImageList(GameObject* item, int loop) { PlayImageList(item, 0, loop, 333, nullptr); }

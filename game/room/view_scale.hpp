@@ -44,6 +44,11 @@ class ViewScaleControl final : public EnvItem {
 
  public:
   void Start() override;
+  // It only zooms: its state never changes from the scene's.
+  [[nodiscard]] bool CanReachState(int v) const override {
+    (void)v;
+    return false;
+  }
   void OnChangeViewState(bool isScale);
   void OnClick();
 };

@@ -53,7 +53,7 @@ void OrvaneEnd::ResetGame() {
   // A setting that was never written stays unwritten: missing means "on" for
   // the settings, and writing 0 in its place would switch them off.
   std::vector<std::pair<std::string, StoreValue>> kept;
-  for (const char* key : {"music", "sound"}) {
+  for (const char* key : {"music", "sound", "hints"}) {
     if (auto it = store.Entries().find(key); it != store.Entries().end()) {
       kept.emplace_back(key, it->second);
     }

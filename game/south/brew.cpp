@@ -40,6 +40,9 @@ constexpr double kDropSeconds = 0.6;
 constexpr float kPotionRiseTo = 600.0F;
 constexpr double kPotionRiseSeconds = 0.6;
 constexpr float kDroppedAlpha = 0.3F;
+constexpr float kAgainFrom = 40.0F;
+constexpr float kAgainTo = 260.0F;
+constexpr double kAgainSeconds = 1.2;
 
 EnvItem* ItemOf(const ObjRef& ref) {
   return ref ? ref->Get<EnvItem>() : nullptr;
@@ -194,6 +197,9 @@ void SouthBrew::MixSuccess() {
     PlayImageList(right.get());
     EmptyMix();
     if (auto* potion = output ? output->Get<ShelfEnvItem>() : nullptr) {
+      if (potion->state != 0) {
+        ShowAgain();
+      }
       potion->Excute();
       world().StartTween({.target = output,
                           .property = TweenProperty::LocalPositionY,
@@ -234,6 +240,56 @@ void SouthBrew::EmptyMix() {
     }
   }
   mixList = {};
+  ShowMix();
+}
+
+void SouthBrew::ShowMix() {
+  GameObject* shown = gameObject().Child("mixShown");
+  if (shown == nullptr) {
+    return;
+  }
+  std::size_t next = 0;
+  for (const auto& bubble : shown->Children()) {
+    if (bubble->name == "stirHint") {
+      bubble->SetActive(!mixList.empty());
+      continue;
+    }
+    const ObjRef item = next < mixList.size() ? mixList[next] : ObjRef();
+    ++next;
+    GameObject* icon = bubble->Child("icon");
+    if (item && item->image && icon != nullptr && icon->image) {
+      icon->image->picture = item->image->picture;
+    }
+    bubble->SetActive(static_cast<bool>(item));
+  }
+}
+
+// The Part's rise of the potion moves nothing when the potion stands up there
+// already or is in the bag: a ring of light with the potion's picture rises
+// instead, so the brew does not look lost.
+void SouthBrew::ShowAgain() {
+  GameObject* shown = gameObject().Child("again");
+  const auto* potion = output ? output->Get<ShelfEnvItem>() : nullptr;
+  if (shown == nullptr || potion == nullptr) {
+    return;
+  }
+  GameObject* icon = shown->Child("icon");
+  if (icon != nullptr && icon->image && output->image) {
+    icon->image->picture = output->image->picture;
+  }
+  shown->localPosition.y = kAgainFrom;
+  shown->SetActive(true);
+  ObjRef rising(shown);
+  world().StartTween({.target = rising,
+                      .property = TweenProperty::LocalPositionY,
+                      .to = {kAgainTo},
+                      .duration = kAgainSeconds,
+                      .ease = Ease::OutCubic,
+                      .onComplete = [rising] {
+                        if (rising) {
+                          rising->SetActive(false);
+                        }
+                      }});
 }
 
 void SouthBrew::AddItem(GameObject* item) {
@@ -246,6 +302,7 @@ void SouthBrew::AddItem(GameObject* item) {
   mixList.emplace_back(item);
   GameObject* container = gameObject().Child("itemContainer");
   if (container == nullptr || !item->image) {
+    ShowMix();
     return;
   }
   // Only the picture falls: a copy carrying the place's item would save a state of its own.
@@ -257,14 +314,20 @@ void SouthBrew::AddItem(GameObject* item) {
   copy.localPosition = kDropFrom;
   copy.localScale = {1, 1, 1};
   ObjRef falling(&copy);
+  ObjRef self(&gameObject());
+  // The mix shows what has landed in the pot, so a bubble comes up as each
+  // ingredient sinks in.
   world().StartTween({.target = falling,
                       .property = TweenProperty::LocalPositionY,
                       .to = {kDropTo},
                       .duration = kDropSeconds,
                       .ease = Ease::InCubic,
-                      .onComplete = [falling] {
+                      .onComplete = [falling, self] {
                         if (falling) {
                           falling->Destroy();
+                        }
+                        if (auto* pot = self ? self->Get<SouthBrew>() : nullptr) {
+                          pot->ShowMix();
                         }
                       }});
 }

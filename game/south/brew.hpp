@@ -51,6 +51,12 @@ class SouthBrew final : public EnvItem {
   // Every ingredient of the mix back at full opacity, and the pot empty again.
   void EmptyMix();
   void SetEffect(const ObjRef& effect, int s);
+  // What the player sees of the mix (scene content under the pot, each part
+  // optional): the child "mixShown" holds one bubble per ingredient in the mix
+  // and the stirring hint "stirHint", shown while the mix waits for a stir;
+  // the child "again" answers a brew whose potion was made before.
+  void ShowMix();
+  void ShowAgain();
 };
 
 // One ingredient's place on the south wall, named after the ingredient.

@@ -22,6 +22,8 @@ void SouthFire::Start() {
   }
 }
 
+// The fire runs its frames only while the south wall is shown: a loop out of
+// sight would wake the resting game every frame for pictures nobody sees.
 void SouthFire::OnActive(bool active) {
   auto* audio = AudioManager::Instance(world());
   StopFrames();

@@ -5,17 +5,12 @@
 #include <vector>
 
 #include "game/east/cabinet.hpp"
-#include "game/room/image_animation.hpp"
-#include "game/room/view_scale.hpp"
-#include "tests/support/bag_rig.hpp"
 #include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
 using test::Near;
 
 // The cabinet with its close-up, three fronts and what lies behind them.
@@ -24,47 +19,24 @@ class EastCabinetTest : public ::testing::Test {
   void SetUp() override { Launch(); }
 
   void Launch() {
-    rig = std::make_unique<test::RoomRig>(t);
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
-    GameObject& wall = rig->views["east"]->AddChild("wall");
-    wall.size = {1660, 1080};
-    cabinetObject = &AddPicture(wall, "cabinet", {-400, -100, 0}, {420, 520}, true);
-    cabinet = &t.Add<EastCabinet>(*cabinetObject);
-    auto& frames = t.Add<EnvItemImage>(*cabinetObject);
-    frames.ImageList = {{"shut.svg"}, {"open1.svg"}, {"open2.svg"}, {"open3.svg"}};
-    frames.ImageIndexList = {0, 1, 2, 3};
-    auto& zoom = t.Add<ViewScale>(*cabinetObject);
-    zoom.control = &rig->dir->gameObject();
-    zoom.container = &wall;
-    zoom.scale = 1.8F;
-    zoom.position = {700, 200};
-    zoom.triggerDisableList = {ObjRef(cabinetObject)};
-    BindClick(*cabinetObject, *cabinetObject, "EastCabinet", "OnClick");
-    const char* entries[] = {"paper2", "key1", "seed"};
-    for (int i = 0; i < 3; ++i) {
-      const float x = -120.0F + 120.0F * static_cast<float>(i);
-      GameObject& front = AddPicture(*cabinetObject, "front" + std::to_string(i + 1), {x, 0, 0}, {110, 60});
-      BindClick(front, *cabinetObject, "EastCabinet", "OnCabinet" + std::to_string(i + 1) + "Click");
-      fronts.push_back(&front);
-      GameObject& o = AddPicture(wall, entries[i], {-400.0F + x, -55, 0}, {60, 40});  // above its front's middle
-      auto& itemFrames = t.Add<EnvItemImage>(o);
-      itemFrames.ImageList = {{"none.svg"}, {std::string(entries[i]) + ".svg"}};
-      itemFrames.ImageIndexList = {0, 1};
-      EastCabinetItem& item = t.Add<EastCabinetItem>(o);
-      item.item = &bags->Entry(entries[i]);
-      item.bag = bags->bagObject;
-      BindClick(o, o, "EastCabinetItem", "OnClick");
-      items.push_back(&item);
+    if (!t.store.HasKey("bag")) {
+      t.store.SetString("bag", "");  // without the book a new game starts with
     }
-    cabinet->cabinet1 = fronts[0];
-    cabinet->cabinet2 = fronts[1];
-    cabinet->cabinet3 = fronts[2];
-    cabinet->paper2 = &items[0]->gameObject();
-    cabinet->key1 = &items[1]->gameObject();
-    cabinet->seed = &items[2]->gameObject();
-    rig->Wake();
-    rig->Enter();
-    rig->GoTo("east");
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch("east");
+    cabinetObject = &rig->View("east", "wall/cabinet");
+    cabinet = cabinetObject->Get<EastCabinet>();
+    ASSERT_NE(cabinet, nullptr);
+    // A taken object moves out of the wall: the cabinet's own references find it.
+    for (const ObjRef* front : {&cabinet->cabinet1, &cabinet->cabinet2, &cabinet->cabinet3}) {
+      ASSERT_TRUE(*front);
+      fronts.push_back(front->get());
+    }
+    for (const ObjRef* item : {&cabinet->paper2, &cabinet->key1, &cabinet->seed}) {
+      items.push_back(*item ? (*item)->Get<EastCabinetItem>() : nullptr);
+      ASSERT_NE(items.back(), nullptr);
+    }
+    nouse = &rig->At("Canvas/room/nouse");
   }
 
   void ZoomIn() {
@@ -78,8 +50,8 @@ class EastCabinetTest : public ::testing::Test {
   [[nodiscard]] std::vector<int> ItemStates() const { return {items[0]->state, items[1]->state, items[2]->state}; }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
+  GameObject* nouse = nullptr;
   GameObject* cabinetObject = nullptr;
   EastCabinet* cabinet = nullptr;
   std::vector<GameObject*> fronts;
@@ -127,17 +99,19 @@ TEST_F(EastCabinetTest, OneCompartmentOpensAtATime) {
       EXPECT_EQ(items[i]->gameObject().image->clickable, open);
     }
   }
-  EXPECT_EQ(cabinetObject->image->picture, "open3.svg");
+  EXPECT_EQ(cabinetObject->image->picture, "east/cabinet_open3.svg");
 }
 
 TEST_F(EastCabinetTest, AnObjectInAShutCompartmentCannotBeTaken) {
   ZoomIn();
   TapFront(0);  // the paper's compartment is open, the key's is shut
-  t.Tap(items[1]->gameObject());
-  items[1]->OnClick();  // even asked directly
+  // A tap at the key's place finds the key's front (the key lies behind it),
+  // not the key; nor does the key take its click when asked directly.
+  EXPECT_FALSE(items[1]->gameObject().image->clickable);
+  items[1]->OnClick();
   t.Wait(0.5);
   EXPECT_EQ(items[1]->state, 0);
-  EXPECT_FALSE(bags->InBag(*items[1]->item));
+  EXPECT_FALSE(rig->InBag(*items[1]->item));
 }
 
 TEST_F(EastCabinetTest, ATakenObjectNeverComesBackAlsoAfterARestart) {
@@ -145,12 +119,12 @@ TEST_F(EastCabinetTest, ATakenObjectNeverComesBackAlsoAfterARestart) {
   TapFront(1);
   t.Tap(items[1]->gameObject());
   t.Wait(0.5);
-  EXPECT_EQ(bags->Saved(), "key1");
-  EXPECT_EQ(t.store.GetInt("east|wall|key1", -1), 2);
+  EXPECT_EQ(rig->Saved(), "key1");
+  EXPECT_EQ(t.store.GetInt("east|wall|cabinetItems|key1", -1), 2);
   TapFront(1);
   TapFront(1);
   EXPECT_EQ(items[1]->state, 2);
-  EXPECT_EQ(items[1]->gameObject().Parent(), rig->nouse);
+  EXPECT_EQ(items[1]->gameObject().Parent(), nouse);
 
   t.Restart();
   fronts.clear();
@@ -160,8 +134,8 @@ TEST_F(EastCabinetTest, ATakenObjectNeverComesBackAlsoAfterARestart) {
   ZoomIn();
   TapFront(1);
   EXPECT_EQ(items[1]->state, 2);
-  EXPECT_EQ(items[1]->gameObject().Parent(), rig->nouse);
-  EXPECT_EQ(bags->Saved(), "key1");
+  EXPECT_EQ(items[1]->gameObject().Parent(), nouse);
+  EXPECT_EQ(rig->Saved(), "key1");
   EXPECT_EQ(ItemStates(), (std::vector<int>{0, 2, 0}));
 }
 

@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "game/east/candle.hpp"
-#include "game/room/image_animation.hpp"
-#include "game/room/view_scale.hpp"
-#include "tests/support/bag_rig.hpp"
-#include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
-
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
 
 // The candle on the east wall with its close-up, the match and the paper.
 class EastCandleTest : public ::testing::Test {
@@ -21,35 +15,20 @@ class EastCandleTest : public ::testing::Test {
   void SetUp() override { Launch(); }
 
   void Launch() {
-    rig = std::make_unique<test::RoomRig>(t);
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
-    matchEntry = &bags->Entry("match");
-    paperEntry = &bags->Entry("paper3");
     if (!t.store.HasKey("bag")) {
       t.store.SetString("bag", "match");
     }
-    rig->audio->sfxSounds.push_back({"match", {"match.ogg"}});
-    GameObject& wall = rig->views["east"]->AddChild("wall");
-    wall.size = {1660, 1080};
-    candleObject = &AddPicture(wall, "candle", {-100, -300, 0}, {80, 140}, true);
-    candle = &t.Add<EastCandle>(*candleObject);
-    auto& frames = t.Add<EnvItemImage>(*candleObject);
-    frames.ImageList = {{"unlit.svg"}, {"lit.svg"}, {"lit_bare.svg"}};
-    frames.ImageIndexList = {0, 1, 2};
-    auto& zoom = t.Add<ViewScale>(*candleObject);
-    zoom.control = &rig->dir->gameObject();
-    zoom.container = &wall;
-    zoom.scale = 3;
-    zoom.position = {300, 900};
-    candle->bag = bags->bagObject;
-    candle->match = matchEntry;
-    candle->paper3 = paperEntry;
-    candle->container = rig->views["east"];
-    BindClick(*candleObject, *candleObject, "EastCandle", "OnClick");
-    rig->Wake();
-    rig->Enter();
-    rig->GoTo("east");
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch("east");
+    matchEntry = &rig->Entry("match");
+    paperEntry = &rig->Entry("paper3");
+    candleObject = &rig->View("east", "wall/candle");
+    candle = candleObject->Get<EastCandle>();
+    ASSERT_NE(candle, nullptr);
   }
+
+  // The lit candle flickers between its lit pictures.
+  [[nodiscard]] bool ShowsLit() const { return candleObject->image->picture.starts_with("east/candle_lit"); }
 
   void TapCandle() {
     t.Tap(*candleObject);
@@ -62,8 +41,7 @@ class EastCandleTest : public ::testing::Test {
   [[nodiscard]] bool LoopPlaying() const { return t.audio.Mix().playing && t.audio.Mix().name == "candle"; }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
   GameObject* matchEntry = nullptr;
   GameObject* paperEntry = nullptr;
   GameObject* candleObject = nullptr;
@@ -71,11 +49,11 @@ class EastCandleTest : public ::testing::Test {
 };
 
 TEST_F(EastCandleTest, OutsideItsCloseUpATapOnlyZoomsInEvenWithTheMatchSelected) {
-  BagRig::Select(*matchEntry);
+  rig->Select(*matchEntry);
   TapCandle();
   EXPECT_EQ(candle->ViewState, 1);
   EXPECT_EQ(candle->state, 0);
-  EXPECT_TRUE(bags->InBag(*matchEntry));
+  EXPECT_TRUE(rig->InBag(*matchEntry));
   EXPECT_FALSE(t.Sounded("match"));
 }
 
@@ -83,19 +61,19 @@ TEST_F(EastCandleTest, TheMatchLightsItAndTheLitCandleGivesThePaperOnce) {
   TapCandle();
   TapCandle();  // in the close-up, nothing selected: stays unlit
   EXPECT_EQ(candle->state, 0);
-  BagRig::Select(*matchEntry);
+  rig->Select(*matchEntry);
   TapCandle();
   EXPECT_EQ(candle->state, 1);
   EXPECT_EQ(t.store.GetInt("east|wall|candle", -1), 1);
-  EXPECT_FALSE(bags->InBag(*matchEntry));
+  EXPECT_FALSE(rig->InBag(*matchEntry));
   EXPECT_EQ(t.SoundCount("match"), 1);
-  EXPECT_EQ(candleObject->image->picture, "lit.svg");
+  EXPECT_TRUE(ShowsLit()) << candleObject->image->picture;
   EXPECT_FALSE(LoopPlaying());  // not until the next arrival
   TapCandle();
   TapCandle();
   EXPECT_EQ(candle->state, 2);
   EXPECT_EQ(t.store.GetInt("east|wall|candle", -1), 2);
-  EXPECT_EQ(bags->Saved(), "paper3");
+  EXPECT_EQ(rig->Saved(), "paper3");
 }
 
 TEST_F(EastCandleTest, TheLoopSoundsOnlyWhileTheWallOfTheLitCandleIsShown) {
@@ -103,7 +81,7 @@ TEST_F(EastCandleTest, TheLoopSoundsOnlyWhileTheWallOfTheLitCandleIsShown) {
   rig->GoTo("east");
   EXPECT_FALSE(LoopPlaying());  // unlit
   TapCandle();
-  BagRig::Select(*matchEntry);
+  rig->Select(*matchEntry);
   TapCandle();
   ZoomOut();
   rig->GoTo("north");
@@ -116,7 +94,7 @@ TEST_F(EastCandleTest, TheLoopSoundsOnlyWhileTheWallOfTheLitCandleIsShown) {
 
   // Another wall's loop is left alone when the east wall is left.
   rig->GoTo("east");
-  rig->audio->PlayMixMusic("fire");
+  rig->Audio().PlayMixMusic("fire");
   rig->GoTo("north");
   EXPECT_TRUE(t.audio.Mix().playing);
   EXPECT_EQ(t.audio.Mix().name, "fire");
@@ -127,7 +105,7 @@ TEST_F(EastCandleTest, ALitCandleFromTheSaveSoundsAtTheFirstArrival) {
   t.Restart();
   Launch();
   EXPECT_TRUE(LoopPlaying());
-  EXPECT_EQ(candleObject->image->picture, "lit.svg");
+  EXPECT_TRUE(ShowsLit()) << candleObject->image->picture;
 }
 
 }  // namespace

@@ -4,129 +4,102 @@
 #include <vector>
 
 #include "game/east/spiders.hpp"
-#include "game/room/image_animation.hpp"
 #include "game/shell/badges.hpp"
-#include "tests/support/bag_rig.hpp"
-#include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
-
-// Two spiders, one on a vertical thread and one on a horizontal one, the
-// badge notice, and the stick.
+// The shipped east wall's spiders (one on a horizontal thread, the others on
+// vertical ones), the badge notice, and the stick.
 class EastSpidersTest : public ::testing::Test {
  protected:
-  void SetUp() override { Launch(); }
-
-  void Launch() {
-    rig = std::make_unique<test::RoomRig>(t);
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
-    stickEntry = &bags->Entry("stick");
-    rig->audio->sfxSounds.push_back({"spider", {"spider.ogg"}});
-    rig->audio->sfxSounds.push_back({"badge", {"badge.ogg"}});
-    badgeObject = &AddPicture(*rig->canvas, "badge", {0, 0, 0}, {2340, 1080});
-    badges = &t.Add<BadgeControl>(*badgeObject);
-
-    GameObject& wall = rig->views["east"]->AddChild("wall");
-    wall.size = {1660, 1080};
-    struct Made {
-      const char* name;
-      const char* axis;
-      Vec3 at;
-      int start;
-      int key;
-    };
-    const Made made[] = {{"tall", "y", {-500, 100, 0}, 0, 2}, {"wide", "x", {0, -100, 0}, 1, 0}};
-    for (const Made& m : made) {
-      GameObject& o = wall.AddChild(m.name);
-      o.localPosition = m.at;
-      o.size = {120, 120};
-      GameObject& picture = AddPicture(o, "picture", {0, 0, 0}, {120, 120}, true);
-      t.Add<EnvItem>(picture);
-      auto& frames = t.Add<EnvItemImage>(picture);
-      frames.ImageList = {{"rest.svg"}, {"wriggle1.svg"}, {"wriggle2.svg"}};
-      frames.ImageIndexList = {0, 2};
-      BindClick(picture, o, "EastSpider", "Excute");
-      EastSpider& s = t.Add<EastSpider>(o);
-      s.axial = m.axis;
-      s.positionState = m.start;
-      s.key = m.key;
-      s.gapy = 100;
-      s.gapx = 200;
-      s.spider = &picture;
-      s.badge = badgeObject;
-      spiders.push_back(&s);
-    }
-    for (EastSpider* s : spiders) {
-      for (EastSpider* other : spiders) {
-        if (other != s) {
-          s->spiderList.emplace_back(&other->gameObject());
-        }
-      }
-    }
-    stickObject = &AddPicture(wall, "stick", {300, -400, 0}, {200, 40}, true);
-    stick = &t.Add<EastStick>(*stickObject);
-    stick->stick = stickEntry;
-    stick->bag = bags->bagObject;
-    BindClick(*stickObject, *stickObject, "EastStick", "OnClick");
-    rig->Wake();
-    rig->Enter();
-    rig->GoTo("east");
+  void SetUp() override {
+    t.store.SetString("bag", "");  // without the book a new game starts with
+    Launch();
   }
 
-  void TapSpider(std::size_t i) { t.Tap(*spiders[i]->gameObject().Child("picture")); }
+  void Launch() {
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch("east");
+    stickEntry = &rig->Entry("stick");
+    badgeObject = &rig->At("Canvas/badge");
+    badges = badgeObject->Get<BadgeControl>();
+    ASSERT_NE(badges, nullptr);
+    for (const auto& o : rig->View("east", "wall/spiders").Children()) {
+      if (auto* s = o->Get<EastSpider>()) {
+        spiders.push_back(s);
+        (s->axial == "y" ? tall : wide) = s;
+      }
+    }
+    ASSERT_TRUE(tall != nullptr && wide != nullptr);
+    stickObject = &rig->Takeable("east", "wall/floor/stick");
+    stick = stickObject->Get<EastStick>();
+    ASSERT_NE(stick, nullptr);
+    nouse = &rig->At("Canvas/room/nouse");
+  }
+
+  void TapSpider(EastSpider* s) { t.Tap(*s->gameObject().Child("img")); }
+  // Where a spider sits at place p: places lie a gap apart from where the scene put it.
+  static float Place(const EastSpider* s, int p) {
+    return s->origin + static_cast<float>((s->axial == "y" ? s->gapy : s->gapx) * p);
+  }
+  // Taps that bring a spider from its place to its target.
+  static int TapsToTarget(const EastSpider* s) { return (s->key - s->positionState + 3) % 3; }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
   GameObject* stickEntry = nullptr;
   GameObject* badgeObject = nullptr;
   BadgeControl* badges = nullptr;
   std::vector<EastSpider*> spiders;
+  EastSpider* tall = nullptr;
+  EastSpider* wide = nullptr;
   GameObject* stickObject = nullptr;
   EastStick* stick = nullptr;
+  GameObject* nouse = nullptr;
 };
 
 TEST_F(EastSpidersTest, EachSpiderStartsAtItsPlaceAndThreeTapsBringItBack) {
-  EXPECT_FLOAT_EQ(spiders[0]->gameObject().localPosition.y, 100);
-  EXPECT_FLOAT_EQ(spiders[1]->gameObject().localPosition.x, 200);  // place 1, 200 from where the scene put it
-  EXPECT_FLOAT_EQ(spiders[1]->gameObject().localPosition.y, -100);
-  const float expectedY[] = {200, 300, 100};
-  for (float y : expectedY) {
-    TapSpider(0);
-    EXPECT_EQ(spiders[0]->state, 1);
+  const int start = tall->positionState;
+  const Vec3 at = tall->gameObject().localPosition;
+  EXPECT_FLOAT_EQ(at.y, Place(tall, start));
+  EXPECT_FLOAT_EQ(wide->gameObject().localPosition.x, Place(wide, wide->positionState));
+  for (int k = 1; k <= 3; ++k) {
+    TapSpider(tall);
+    EXPECT_EQ(tall->state, 1);
     t.Wait(1.5);
-    EXPECT_EQ(spiders[0]->state, 0);
-    EXPECT_FLOAT_EQ(spiders[0]->gameObject().localPosition.y, y);
-    EXPECT_FLOAT_EQ(spiders[0]->gameObject().localPosition.x, -500);
+    EXPECT_EQ(tall->state, 0);
+    EXPECT_FLOAT_EQ(tall->gameObject().localPosition.y, Place(tall, (start + k) % 3));
+    EXPECT_FLOAT_EQ(tall->gameObject().localPosition.x, at.x);
   }
-  EXPECT_EQ(spiders[0]->positionState, 0);
+  EXPECT_EQ(tall->positionState, start);
   EXPECT_EQ(t.SoundCount("spider"), 3);
 }
 
 TEST_F(EastSpidersTest, ASpiderTappedWhileItWrigglesIgnoresTheTap) {
-  TapSpider(0);
+  const int start = tall->positionState;
+  TapSpider(tall);
   t.Wait(0.4);
-  TapSpider(0);
+  TapSpider(tall);
   t.Wait(2);
-  EXPECT_EQ(spiders[0]->positionState, 1);
+  EXPECT_EQ(tall->positionState, (start + 1) % 3);
   EXPECT_EQ(t.SoundCount("spider"), 1);
-  EXPECT_EQ(spiders[0]->gameObject().Child("picture")->image->picture, "rest.svg");
+  EXPECT_EQ(tall->gameObject().Child("img")->image->picture, "east/spider.svg");
 }
 
 TEST_F(EastSpidersTest, TheGroupAtItsTargetsGrantsBadgeTwoOnceWhenTheLastMoveEnds) {
-  TapSpider(1);  // 1 -> 2
-  t.Wait(1.5);
-  TapSpider(1);  // 2 -> 0: at its target
-  t.Wait(1.5);
-  TapSpider(0);  // 0 -> 1
-  t.Wait(1.5);
+  // Every spider but the last to its target, then the last but one move.
+  EastSpider* last = spiders.back();
+  ASSERT_GT(TapsToTarget(last), 0);
+  for (EastSpider* s : spiders) {
+    for (int n = TapsToTarget(s) - (s == last ? 1 : 0); n > 0; --n) {
+      TapSpider(s);
+      t.Wait(1.5);
+    }
+  }
   EXPECT_EQ(t.store.GetInt("badge2", 0), 0);
-  TapSpider(0);  // 1 -> 2: the whole group at its targets
+  TapSpider(last);  // the whole group at its targets
   t.Wait(0.5);
   EXPECT_EQ(t.store.GetInt("badge2", 0), 0);  // not before the move ends
   t.Wait(1.0);
@@ -134,7 +107,7 @@ TEST_F(EastSpidersTest, TheGroupAtItsTargetsGrantsBadgeTwoOnceWhenTheLastMoveEnd
   EXPECT_EQ(t.SoundCount("badge"), 1);
   badges->OnClick();
   for (int i = 0; i < 3; ++i) {  // round again to the targets
-    TapSpider(0);
+    TapSpider(last);
     t.Wait(1.5);
   }
   EXPECT_EQ(t.SoundCount("badge"), 1);
@@ -142,8 +115,9 @@ TEST_F(EastSpidersTest, TheGroupAtItsTargetsGrantsBadgeTwoOnceWhenTheLastMoveEnd
 }
 
 TEST_F(EastSpidersTest, AGroupThatStartsAtItsTargetsEarnsNothingUntilAMoveEnds) {
-  spiders[0]->positionState = 2;
-  spiders[1]->positionState = 0;
+  for (EastSpider* s : spiders) {
+    s->positionState = s->key;
+  }
   t.Wait(1.0);
   EXPECT_EQ(t.store.GetInt("badge2", 0), 0);
 }
@@ -152,15 +126,15 @@ TEST_F(EastSpidersTest, TheStickGoesIntoTheBagOnceAndStaysOffTheWall) {
   t.Tap(*stickObject);
   t.Tap(*stickObject);
   t.Wait(0.5);
-  EXPECT_EQ(bags->Saved(), "stick");
-  EXPECT_EQ(t.store.GetInt("east|wall|stick", -1), 1);
-  EXPECT_EQ(stickObject->Parent(), rig->nouse);
+  EXPECT_EQ(rig->Saved(), "stick");
+  EXPECT_EQ(t.store.GetInt("east|wall|floor|stick", -1), 1);
+  EXPECT_EQ(stickObject->Parent(), nouse);
   t.Restart();
   spiders.clear();
   Launch();
   t.Wait(0.5);
-  EXPECT_EQ(stickObject->Parent(), rig->nouse);
-  EXPECT_EQ(bags->Saved(), "stick");
+  EXPECT_EQ(stickObject->Parent(), nouse);
+  EXPECT_EQ(rig->Saved(), "stick");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,19 @@ class QuietItem final : public EnvItem {
   int starts = 0;
 };
 
+// An item of a class that declares no states: every saved number counts.
+class FreeItem final : public EnvItem {
+  ER_BEHAVIOUR(FreeItem)
+};
+
 // Builds the chain of names below a new root (the first name) and puts an
-// EnvItem with `state` on the last one.
+// item with `state` on the last one.
 EnvItem& ItemAt(test::TestWorld& t, const std::vector<std::string>& chain, int state = 0) {
   GameObject* o = &t.Root(chain.front());
   for (std::size_t i = 1; i < chain.size(); ++i) {
     o = &o->AddChild(chain[i]);
   }
-  EnvItem& item = t.Add<EnvItem>(*o);
+  EnvItem& item = t.Add<FreeItem>(*o);
   item.state = state;
   return item;
 }
@@ -83,7 +89,7 @@ TEST(EnvItemTest, AFirstLaunchWritesEveryKeyedItemsSceneStateAndALaterOneLoadsIt
     const int states[] = {0, 2, -1};
     const char* names[] = {"lamp", "lid", "dial"};
     for (int i = 0; i < 3; ++i) {
-      items[i] = &t.Add<EnvItem>(content.AddChild(names[i]));
+      items[i] = &t.Add<FreeItem>(content.AddChild(names[i]));
       items[i]->state = states[i];
     }
     test::WakeAll(t);
@@ -143,8 +149,8 @@ TEST(EnvItemTest, TwoItemsWithTheSameChainOfNamesShareOneEntry) {
   test::TestWorld t;
   t.store.SetInt("east|box", 2);
   GameObject& east = t.Root("content").AddChild("east");
-  EnvItem& first = t.Add<EnvItem>(east.AddChild("box"));
-  EnvItem& second = t.Add<EnvItem>(east.AddChild("box"));
+  EnvItem& first = t.Add<FreeItem>(east.AddChild("box"));
+  EnvItem& second = t.Add<FreeItem>(east.AddChild("box"));
   test::WakeAll(t);
   EXPECT_EQ(first.state, 2);
   EXPECT_EQ(second.state, 2);
@@ -365,6 +371,54 @@ TEST(EnvItemTest, TheRoomsItemsStartFromTheirSceneStatesAfterADamagedSave) {
     EXPECT_EQ(t.store.GetInt(key, -99), 0);
   }
   EXPECT_EQ(ErrorLines(t.log).size(), std::size(damaged));
+}
+
+// A plain item is moved by another item through the states its pictures
+// show, so a saved state without pictures (the bat's sky at the largest int,
+// which the bat's flight would then step past) is no state it can reach.
+TEST(EnvItemTest, APlainItemCanReachOnlyTheStatesItsPicturesShow) {
+  struct Case {
+    const char* what;
+    bool pictures;  // states 0 and 1 have pictures
+    int saved;
+    int starts;
+  };
+  const Case cases[] = {
+      {"a state with pictures", true, 1, 1},
+      {"past its pictures", true, 2, 0},
+      {"the largest int", true, std::numeric_limits<int>::max(), 0},
+      {"below its pictures", true, -1, 0},
+      {"no pictures at all", false, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld t;
+    t.store.SetInt("sky", c.saved);
+    GameObject& sky = t.Root("Canvas").AddChild("content").AddChild("sky");
+    EnvItem& item = t.Add<EnvItem>(sky);
+    if (c.pictures) {
+      auto& pictures = t.Add<EnvItemImage>(sky);
+      pictures.ImageList = {{"a0.svg"}, {"b0.svg"}};
+      pictures.ImageIndexList = {0, 1};
+    }
+    test::WakeAll(t);
+    EXPECT_EQ(item.state, c.starts);
+    EXPECT_EQ(t.store.GetInt("sky", -99), c.starts);
+    EXPECT_EQ(ErrorLines(t.log).size(), c.saved == c.starts ? 0U : 1U);
+  }
+}
+
+TEST(EnvItemTest, AStepAtTheEndOfIntStaysThere) {
+  test::TestWorld t;
+  EnvItem& item = ItemAt(t, {"Canvas", "content", "lamp"});
+  test::WakeAll(t);
+  item.SetState(std::numeric_limits<int>::max());
+  item.IncreaseState();
+  EXPECT_EQ(item.state, std::numeric_limits<int>::max());
+  item.SetState(std::numeric_limits<int>::min());
+  item.DecreaseState(false);
+  EXPECT_EQ(item.state, std::numeric_limits<int>::min());
+  EXPECT_EQ(t.store.GetInt("lamp"), std::numeric_limits<int>::min());
 }
 
 }  // namespace

@@ -5,65 +5,38 @@
 #include <vector>
 
 #include "game/north/jigsaw.hpp"
-#include "game/room/image_animation.hpp"
-#include "tests/support/bag_rig.hpp"
-#include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
-
-// The jigsaw board with its six slots and the completed picture on it, and
-// the star beside it; all six pieces and one entry of no slot in the bag.
+// The shipped jigsaw board with its six slots and the completed picture on
+// it, and the star beside it; all six pieces and one entry of no slot in the
+// bag.
 class JigsawTest : public ::testing::Test {
  protected:
   void SetUp() override { Launch(); }
 
   void Launch() {
-    rig = std::make_unique<test::RoomRig>(t);
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
-    for (int k = 1; k <= 6; ++k) {
-      pieces.push_back(&bags->Entry("paper" + std::to_string(k)));
-    }
-    stray = &bags->Entry("key1");
     if (!t.store.HasKey("bag")) {
       t.store.SetString("bag", "paper1,paper2,paper3,paper4,paper5,paper6,key1");
     }
-    GameObject& wall = rig->views["north"]->AddChild("wall");
-    wall.size = {1660, 1080};
-
-    starObject = &AddPicture(wall, "star", {620, 400, 0}, {100, 100});
-    star = &t.Add<NorthStar>(*starObject);
-    auto& starFrames = t.Add<EnvItemImage>(*starObject);
-    starFrames.ImageList = {{"star_dark.svg"}, {"star_lit1.svg"}, {"star_lit2.svg"}};
-    starFrames.ImageIndexList = {0, 2};
-
-    boardObject = &AddPicture(wall, "jigsaw", {390, 270, 0}, {340, 230}, true);
-    board = &t.Add<NorthJigSaw>(*boardObject);
-    BindClick(*boardObject, *boardObject, "NorthJigSaw", "OnClick");
-    for (int k = 0; k < 6; ++k) {
-      const Vec3 at{-110.0F + 110.0F * static_cast<float>(k % 3), k < 3 ? 55.0F : -55.0F, 0};
-      GameObject& slotObject = AddPicture(*boardObject, "slot" + std::to_string(k + 1), at, {110, 110});
-      auto& slot = t.Add<NorthPaper>(slotObject);
-      slot.paper = pieces[static_cast<std::size_t>(k)];
-      auto& frames = t.Add<EnvItemImage>(slotObject);
-      frames.ImageList = {{"empty.svg"}, {"piece" + std::to_string(k + 1) + ".svg"}};
-      frames.ImageIndexList = {0, 1};
-      slotObjects.push_back(&slotObject);
-      slots.push_back(&slot);
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch();
+    for (int k = 1; k <= 6; ++k) {
+      pieces.push_back(&rig->Entry("paper" + std::to_string(k)));
+      slotObjects.push_back(&rig->View("north", "wall/jigsaw/slot" + std::to_string(k)));
+      slots.push_back(slotObjects.back()->Get<NorthPaper>());
+      ASSERT_NE(slots.back(), nullptr);
     }
-    pictureObject = &AddPicture(*boardObject, "complete", {0, 0, 0}, {330, 220});
-    picture = &t.Add<NorthPaperComplete>(*pictureObject);
-    auto& pictureFrames = t.Add<EnvItemImage>(*pictureObject);
-    pictureFrames.ImageList = {{"none.svg"}, {"glow1.svg"}, {"glow2.svg"}, {"whole.svg"}};
-    pictureFrames.ImageIndexList = {0, 2, 3};
-    picture->star = starObject;
-
-    rig->Wake();
-    rig->Enter();
+    stray = &rig->Entry("key1");
+    starObject = &rig->View("north", "wall/star");
+    star = starObject->Get<NorthStar>();
+    boardObject = &rig->View("north", "wall/jigsaw");
+    board = boardObject->Get<NorthJigSaw>();
+    pictureObject = &rig->View("north", "wall/jigsaw/complete");
+    picture = pictureObject->Get<NorthPaperComplete>();
+    ASSERT_TRUE(star != nullptr && board != nullptr && picture != nullptr);
   }
 
   void Relaunch() {
@@ -76,7 +49,7 @@ class JigsawTest : public ::testing::Test {
 
   // Selects the entry in the bag and taps the board with it.
   void Offer(GameObject& entry) {
-    BagRig::Select(entry);
+    rig->Select(entry);
     t.Tap(*boardObject);
     t.Frames(2);
   }
@@ -90,8 +63,7 @@ class JigsawTest : public ::testing::Test {
   [[nodiscard]] int Stored(const std::string& key) const { return t.store.GetInt(key, -1); }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
   std::vector<GameObject*> pieces;
   GameObject* stray = nullptr;
   GameObject* starObject = nullptr;
@@ -105,15 +77,16 @@ class JigsawTest : public ::testing::Test {
 };
 
 TEST_F(JigsawTest, ATapWithNoPieceOrAStrayEntrySelectedPlacesNothing) {
+  const std::size_t before = t.audio.Effects().size();  // the way into the room sounded
   t.Tap(*boardObject);
   t.Wait(0.5);
   EXPECT_EQ(Placed(), 0);
   EXPECT_EQ(t.SoundCount("tap_object"), 1);
-  EXPECT_EQ(t.audio.Effects().size(), 1U);
+  EXPECT_EQ(t.audio.Effects().size(), before + 1);
 
   Offer(*stray);
   EXPECT_EQ(Placed(), 0);
-  EXPECT_TRUE(bags->InBag(*stray));
+  EXPECT_TRUE(rig->InBag(*stray));
   EXPECT_TRUE(stray->Get<BagItem>()->active);
 }
 
@@ -123,11 +96,11 @@ TEST_F(JigsawTest, EachPieceGoesToItsOwnSlotWhicheverOrderTheyCome) {
     Offer(*pieces[static_cast<std::size_t>(k)]);
     EXPECT_EQ(slots[static_cast<std::size_t>(k)]->state, 1) << "paper" << k + 1;
     EXPECT_EQ(Stored("north|wall|jigsaw|slot" + std::to_string(k + 1)), 1);
-    EXPECT_FALSE(bags->InBag(*pieces[static_cast<std::size_t>(k)]));
+    EXPECT_FALSE(rig->InBag(*pieces[static_cast<std::size_t>(k)]));
   }
   t.Wait(0.5);
-  EXPECT_EQ(slotObjects[4]->image->picture, "piece5.svg");
-  EXPECT_EQ(slotObjects[2]->image->picture, "empty.svg");
+  EXPECT_EQ(slotObjects[4]->image->picture, "north/jigsaw_piece5.svg");
+  EXPECT_EQ(slotObjects[2]->image->picture, "north/blank.svg");
   // Five pieces: no completion.
   EXPECT_EQ(Placed(), 5);
   EXPECT_EQ(board->state, 0);
@@ -139,7 +112,7 @@ TEST_F(JigsawTest, TheSixthPieceCompletesInTheSameTapAndTheStarLightsAtTheEnd) {
   for (int k = 0; k < 5; ++k) {
     Offer(*pieces[static_cast<std::size_t>(k)]);
   }
-  BagRig::Select(*pieces[5]);
+  rig->Select(*pieces[5]);
   t.Tap(*boardObject);
   EXPECT_EQ(Placed(), 6);
   EXPECT_EQ(Stored("north|wall|jigsaw"), 1);
@@ -153,8 +126,8 @@ TEST_F(JigsawTest, TheSixthPieceCompletesInTheSameTapAndTheStarLightsAtTheEnd) {
   EXPECT_EQ(Stored("north|wall|jigsaw|complete"), 2);
   EXPECT_EQ(Stored("north|wall|star"), 1);
   t.Wait(2.5);
-  EXPECT_EQ(pictureObject->image->picture, "whole.svg");
-  EXPECT_EQ(starObject->image->picture, "star_lit2.svg");
+  EXPECT_EQ(pictureObject->image->picture, "north/jigsaw_complete.svg");
+  EXPECT_EQ(starObject->image->picture, "north/star_lit2.svg");
 
   // The complete board takes no more taps.
   Offer(*stray);
@@ -164,11 +137,11 @@ TEST_F(JigsawTest, TheSixthPieceCompletesInTheSameTapAndTheStarLightsAtTheEnd) {
 
   Relaunch();
   t.Wait(0.5);
-  EXPECT_EQ(slotObjects[0]->image->picture, "piece1.svg");
-  EXPECT_EQ(pictureObject->image->picture, "whole.svg");
+  EXPECT_EQ(slotObjects[0]->image->picture, "north/jigsaw_piece1.svg");
+  EXPECT_EQ(pictureObject->image->picture, "north/jigsaw_complete.svg");
   EXPECT_EQ(star->state, 1);
   t.Wait(2);
-  EXPECT_EQ(starObject->image->picture, "star_lit2.svg");
+  EXPECT_EQ(starObject->image->picture, "north/star_lit2.svg");
 }
 
 // A quit while the completion plays leaves the board complete and the picture
@@ -192,7 +165,7 @@ TEST_F(JigsawTest, AQuitDuringTheCompletionIsResumedAtTheNextLaunch) {
     t.Wait(4.0);
     EXPECT_EQ(Stored("north|wall|jigsaw|complete"), 2);
     EXPECT_EQ(Stored("north|wall|star"), 1);
-    EXPECT_EQ(pictureObject->image->picture, "whole.svg");
+    EXPECT_EQ(pictureObject->image->picture, "north/jigsaw_complete.svg");
     EXPECT_FALSE(t.Sounded("bling"));
   }
 }

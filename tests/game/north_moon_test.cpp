@@ -4,96 +4,59 @@
 #include <string>
 
 #include "game/north/moon.hpp"
-#include "game/room/image_animation.hpp"
 #include "game/room/view_scale.hpp"
-#include "tests/support/bag_rig.hpp"
 #include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
 using test::Near;
 
 constexpr int kTargetX = 2;
 constexpr int kTargetY = 5;
 
-// The north wall's window: its tap area, the close-up with the moon, its four
-// arrows and the cover, the bat with the window's background, and the wing.
+// The shipped north wall's window: its tap area, the close-up with the moon,
+// its four arrows and the cover, the bat with the window's background, and
+// the wing.
 class MoonTest : public ::testing::Test {
  protected:
   void SetUp() override { Launch(); }
 
+  // The moon's column and row are never saved: each launch starts them where
+  // the scene does, here put at (startX, startY) as a scene starting them
+  // there would.
   void Launch(int startX = 2, int startY = 4) {
-    rig = std::make_unique<test::RoomRig>(t);
-    rig->audio->sfxSounds.push_back({"bat", {"bat.ogg"}});
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
-    wingEntry = &bags->Entry("batwing");
-    wall = &rig->views["north"]->AddChild("wall");
-    wall->size = {1660, 1080};
-
-    window = &AddPicture(*wall, "moonwindow", {-340, 130, 0}, {540, 560}, true);
-    auto& viewMoon = t.Add<NorthViewMoon>(*window);
-    BindClick(*window, *window, "NorthViewMoon", "OnClick");
-
-    moonObject = &wall->AddChild("moon");
-    moonObject->localPosition = {-340, 125, 0};
-    moonObject->size = {480, 510};
-    zoom = &t.Add<ViewScale>(*moonObject);
-    zoom->control = &rig->dir->gameObject();
-    zoom->container = wall;
-    zoom->scale = 1.7F;
-    zoom->position = {578, -212.5F};
-    zoom->triggerDisableList = {ObjRef(window)};
-    viewMoon.moon = moonObject;
-    moon = &t.Add<NorthMoon>(*moonObject);
-    pattern = &AddPicture(*moonObject, "pattern", NorthMoon::PatternPosition(startX, startY), {90, 90});
-    moon->moonPattern = pattern;
+    if (!t.store.HasKey("bag")) {
+      t.store.SetString("bag", "");  // without the book a new game starts with
+    }
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch();
+    wingEntry = &rig->Entry("batwing");
+    wall = &rig->View("north", "wall");
+    window = &rig->View("north", "wall/moonwindow");
+    moonObject = &rig->View("north", "wall/moon");
+    zoom = moonObject->Get<ViewScale>();
+    moon = moonObject->Get<NorthMoon>();
+    ASSERT_TRUE(zoom != nullptr && moon != nullptr && moon->moonPattern && moon->windowCover);
+    pattern = moon->moonPattern.get();
     moon->stateX = startX;
     moon->stateY = startY;
-    const char* names[] = {"up", "down", "left", "right"};
-    const char* ops[] = {"MoonUp", "MoonDown", "MoonLeft", "MoonRight"};
+    pattern->localPosition = NorthMoon::PatternPosition(startX, startY);
+    const ObjRef* refs[] = {&moon->up, &moon->down, &moon->left, &moon->right};
     for (int k = 0; k < 4; ++k) {
-      GameObject& arrow = AddPicture(*moonObject, names[k], {150, 60.0F - 40.0F * static_cast<float>(k), 0}, {36, 36});
-      BindClick(arrow, *moonObject, "NorthMoon", ops[k]);
-      arrows[k] = &arrow;
+      ASSERT_TRUE(*refs[k]);
+      arrows[k] = refs[k]->get();
     }
-    moon->up = arrows[0];
-    moon->down = arrows[1];
-    moon->left = arrows[2];
-    moon->right = arrows[3];
-    cover = &AddPicture(*moonObject, "cover", {0, 0, 0}, {480, 510});
-    moon->windowCover = cover;
-    moon->control = &rig->dir->gameObject();
-
-    bgObject = &AddPicture(*wall, "batsky", {-340, 125, 0}, {480, 510});
-    background = &t.Add<EnvItem>(*bgObject);
-    auto& bgFrames = t.Add<EnvItemImage>(*bgObject);
-    bgFrames.ImageList = {{"sky0.svg"}, {"sky1.svg"}, {"sky2.svg"}};
-    bgFrames.ImageIndexList = {0, 1, 2};
-
-    batObject = &AddPicture(*wall, "bat", {-340, 125, 0}, {300, 300});
-    bat = &t.Add<NorthWindowBat>(*batObject);
-    auto& batFrames = t.Add<EnvItemImage>(*batObject);
-    batFrames.ImageList = {{"bat0.svg"}, {"bat1.svg"}, {"bat2.svg"}};
-    batFrames.ImageIndexList = {0, 2};
-    bat->bg = bgObject;
-    moon->bat = batObject;
-
-    wingObject = &AddPicture(*wall, "batwing", {-190, -110, 0}, {120, 80});
-    wing = &t.Add<NorthBatwing>(*wingObject);
-    auto& wingFrames = t.Add<EnvItemImage>(*wingObject);
-    wingFrames.ImageList = {{"wing_none.svg"}, {"wing.svg"}};
-    wingFrames.ImageIndexList = {0, 1};
-    BindClick(*wingObject, *wingObject, "NorthBatwing", "OnClick");
-    wing->bag = bags->bagObject;
-    wing->batwing = wingEntry;
-    bat->batwing = wingObject;
-
-    rig->Wake();
-    rig->Enter();
+    cover = moon->windowCover.get();
+    bgObject = &rig->Takeable("north", "wall/batsky");
+    background = bgObject->Get<EnvItem>();
+    batObject = &rig->Takeable("north", "wall/bat");
+    bat = batObject->Get<NorthWindowBat>();
+    wingObject = &rig->Takeable("north", "wall/batwing");
+    wing = wingObject->Get<NorthBatwing>();
+    ASSERT_TRUE(background != nullptr && bat != nullptr && wing != nullptr);
+    nouse = &rig->At("Canvas/room/nouse");
   }
 
   void Relaunch() {
@@ -130,8 +93,8 @@ class MoonTest : public ::testing::Test {
   }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
+  GameObject* nouse = nullptr;
   GameObject* wingEntry = nullptr;
   GameObject* wall = nullptr;
   GameObject* window = nullptr;
@@ -222,16 +185,16 @@ TEST_F(MoonTest, SolvedTheCloseUpClosesTheBatComesAndLeavesTheWing) {
   t.Wait(3.5);
   EXPECT_EQ(Stored("north|wall|bat"), 2);
   EXPECT_EQ(Stored("north|wall|batsky"), 2);
-  EXPECT_EQ(batObject->Parent(), rig->nouse);
+  EXPECT_EQ(batObject->Parent(), nouse);
   EXPECT_EQ(Stored("north|wall|batwing"), 1);
-  EXPECT_EQ(wingObject->image->picture, "wing.svg");
+  EXPECT_EQ(wingObject->image->picture, "north/batwing.svg");
   EXPECT_TRUE(wingObject->image->clickable);
 
   t.Tap(*wingObject);
   t.Wait(1.0);
   EXPECT_EQ(Stored("north|wall|batwing"), 2);
-  EXPECT_TRUE(bags->InBag(*wingEntry));
-  EXPECT_EQ(bags->Saved(), "batwing");
+  EXPECT_TRUE(rig->InBag(*wingEntry));
+  EXPECT_EQ(rig->Saved(), "batwing");
 
   // Zooming in again: the cover hides but the arrows stay off for good.
   ZoomIn();
@@ -241,10 +204,10 @@ TEST_F(MoonTest, SolvedTheCloseUpClosesTheBatComesAndLeavesTheWing) {
   Relaunch();
   EXPECT_EQ(moon->state, 1);
   EXPECT_FALSE(ArrowsClickable());
-  EXPECT_EQ(batObject->Parent(), rig->nouse);
-  EXPECT_EQ(wingObject->Parent(), rig->nouse);
-  EXPECT_EQ(bgObject->image->picture, "sky2.svg");
-  EXPECT_TRUE(bags->InBag(*wingEntry));
+  EXPECT_EQ(batObject->Parent(), nouse);
+  EXPECT_EQ(wingObject->Parent(), nouse);
+  EXPECT_EQ(bgObject->image->picture, "north/batsky_after.svg");
+  EXPECT_TRUE(rig->InBag(*wingEntry));
 }
 
 TEST_F(MoonTest, LeavingTheCloseUpDuringTheWaitStillSolvesWithoutASecondZoomOut) {
@@ -253,7 +216,7 @@ TEST_F(MoonTest, LeavingTheCloseUpDuringTheWaitStillSolvesWithoutASecondZoomOut)
   rig->dir->OnDown();
   t.Wait(2.0);
   EXPECT_EQ(moon->state, 1);
-  EXPECT_EQ(rig->dir->currentScene.get(), rig->views["north"]);
+  EXPECT_EQ(rig->dir->currentScene.get(), &rig->View("north"));
   EXPECT_EQ(t.SoundCount("zoom"), 1);
   EXPECT_EQ(t.SoundCount("bat"), 1);
 }
@@ -264,15 +227,20 @@ TEST_F(MoonTest, LeavingTheCloseUpDuringTheWaitStillSolvesWithoutASecondZoomOut)
 TEST_F(MoonTest, AQuitDuringTheBatsSceneStillLeadsToTheWing) {
   struct Case {
     const char* when;
-    double after;  // seconds of the scene before the quit
+    double after;  // seconds of the scene before the quit; 0: the frame the background's step is saved
     int savedSky;  // the background's saved state at the quit
   };
-  for (const Case c : {Case{"while the bat flies in", 0.8, 0}, Case{"after the background's saved step", 2.0, 2}}) {
+  for (const Case c : {Case{"while the bat flies in", 0.8, 0}, Case{"after the background's saved step", 0, 2}}) {
     SCOPED_TRACE(c.when);
     t.store.DeleteAll();
     Relaunch();
     Solve();
-    t.Wait(c.after);
+    if (c.after > 0) {
+      t.Wait(c.after);
+    }
+    for (int frame = 0; c.after == 0 && frame < 60 * 20 && Stored("north|wall|batsky") != c.savedSky; ++frame) {
+      t.Frames(1);
+    }
     ASSERT_EQ(Stored("north|wall|bat"), 0);
     ASSERT_EQ(Stored("north|wall|batsky"), c.savedSky);
 
@@ -283,7 +251,7 @@ TEST_F(MoonTest, AQuitDuringTheBatsSceneStillLeadsToTheWing) {
     EXPECT_EQ(Stored("north|wall|batsky"), 2);
     EXPECT_EQ(Stored("north|wall|batwing"), 1);
     EXPECT_TRUE(wingObject->image->clickable);
-    EXPECT_EQ(batObject->Parent(), rig->nouse);
+    EXPECT_EQ(batObject->Parent(), nouse);
   }
 }
 

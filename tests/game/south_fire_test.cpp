@@ -2,28 +2,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "game/room/image_animation.hpp"
 #include "game/south/fire.hpp"
-#include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-
 class FireTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rig = std::make_unique<test::RoomRig>(t);
-    fireObject = &AddPicture(*rig->views["south"], "fire", {0, -350, 0}, {480, 280});
-    auto& fire = t.Add<SouthFire>(*fireObject);
-    fire.container = rig->views["south"];
-    auto& frames = t.Add<EnvItemImage>(*fireObject);
-    frames.ImageList = {{"fire1.svg"}, {"fire2.svg"}, {"fire3.svg"}};
-    frames.ImageIndexList = {2};
-    rig->Wake();
-    rig->Enter();
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch();
+    fireObject = &rig->View("south", "wall/fire");
+    ASSERT_NE(fireObject->Get<SouthFire>(), nullptr);
   }
 
   [[nodiscard]] bool Looping() {
@@ -32,7 +26,7 @@ class FireTest : public ::testing::Test {
   }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
+  std::unique_ptr<test::SceneRig> rig;
   GameObject* fireObject = nullptr;
 };
 
@@ -49,13 +43,12 @@ TEST_F(FireTest, TheFireBurnsAndCracklesOnlyWhileTheSouthWallIsShown) {
   std::string seen;
   for (int k = 0; k < 7; ++k) {
     t.Wait(1.0 / 3.0);
-    seen += fireObject->image->picture.substr(4, 1);
+    seen += fireObject->image->picture.substr(std::string("south/fire").size(), 1);
   }
   EXPECT_EQ(seen.size(), 7U);
   EXPECT_NE(seen.find("1231"), std::string::npos) << seen;
 
-  rig->dir->ChangeScene(rig->views["north"]);
-  t.Wait(0.7);
+  rig->GoTo("north");
   EXPECT_FALSE(Looping());
   EXPECT_FALSE(t.audio.Mix().playing);
   // Nothing of the fire is due any more: a resting game may sleep.

@@ -12,6 +12,14 @@
 namespace er {
 namespace {
 
+// The jigsaw board as the box sees it: whole (1) or not (0).
+class Board final : public EnvItem {
+  ER_BEHAVIOUR(Board)
+
+ public:
+  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+};
+
 using test::AddPicture;
 using test::BagRig;
 using test::BindClick;
@@ -32,7 +40,7 @@ class WestBoxTest : public ::testing::Test {
     }
     GameObject& northWall = rig->views["north"]->AddChild("wall");
     boardObject = &AddPicture(northWall, "jigsaw", {0, 0, 0}, {400, 300});
-    board = &t.Add<EnvItem>(*boardObject);
+    board = &t.Add<Board>(*boardObject);
 
     GameObject& wall = rig->views["west"]->AddChild("wall");
     wall.size = {1660, 1080};

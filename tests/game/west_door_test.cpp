@@ -6,64 +6,30 @@
 
 #include "game/shell/badges.hpp"
 #include "game/west/door.hpp"
-#include "tests/support/bag_rig.hpp"
-#include "tests/support/west_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
-
-constexpr int kHandFrames = 3;  // one second of pictures per state
-
-// The west door with its lock and the hand behind it, the badge notice,
-// and a bag holding whatever the test puts in it.
+// The shipped west door with its lock and the hand behind it, the badge
+// notice, and a bag holding whatever the test puts in it.
 class DoorTest : public ::testing::Test {
  protected:
   void Launch() {
-    rig = std::make_unique<test::RoomRig>(t);
-    test::AddSounds(*rig->audio, {"locked", "hand", "handwrong", "badge"});
-    // The door's opening sound shares the lock's clip, as in the shipped audio table.
-    rig->audio->sfxSounds.push_back({"handopen", {"lockopen.ogg"}});
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch("west");
     for (const char* name :
          {"longkey", "bluegem", "yellowgem", "purplegem", "snacktongue", "rabbiteye", "octopus", "stick"}) {
-      entries[name] = &bags->Entry(name);
+      entries[name] = &rig->Entry(name);
     }
-    GameObject& wall = rig->views["west"]->AddChild("wall");
-    wall.size = {1660, 1080};
-    doorObject = &AddPicture(wall, "door", {0, -80, 0}, {360, 680}, true);
-    test::AddFrames(t, *doorObject, {1, 2});
-    door = &t.Add<WestDoor>(*doorObject);
-    BindClick(*doorObject, *doorObject, "WestDoor", "OnClick");
-    lockObject = &AddPicture(*doorObject, "lock", {130, 0, 0}, {60, 120});
-    test::AddFrames(t, *lockObject, {1, 1, 2, 1});
-    lock = &t.Add<EnvItem>(*lockObject);
-    handObject = &AddPicture(wall, "hand", {0, -80, 0}, {300, 300});
-    test::AddFrames(t, *handObject, std::vector<int>(10, kHandFrames));
-    hand = &t.Add<WestHand>(*handObject);
-    door->key = entries["longkey"];
-    door->lockItem = lockObject;
-    door->hand = handObject;
-    hand->bluegem = entries["bluegem"];
-    hand->purplegem = entries["purplegem"];
-    hand->yellowgem = entries["yellowgem"];
-    hand->tongue = entries["snacktongue"];
-    hand->eye = entries["rabbiteye"];
-    hand->octopus = entries["octopus"];
-    hand->bag = bags->bagObject;
-
-    notice = &AddPicture(*rig->canvas, "badge", {0, 0, 0}, {2340, 1080});
-    notice->image->color = {0, 0, 0, 0};
-    t.Add<BadgeControl>(*notice);
-    BindClick(*notice, *notice, "BadgeControl", "OnClick");
-    hand->badge = notice;
-
-    rig->Wake();
-    rig->Enter();
-    rig->GoTo("west");
+    doorObject = &rig->View("west", "wall/door");
+    door = doorObject->Get<WestDoor>();
+    lockObject = &rig->View("west", "wall/door/lock");
+    lock = lockObject->Get<EnvItem>();
+    handObject = &rig->View("west", "wall/hand");
+    hand = handObject->Get<WestHand>();
+    notice = &rig->At("Canvas/badge");
+    ASSERT_TRUE(door != nullptr && lock != nullptr && hand != nullptr);
   }
   void Relaunch() {
     entries.clear();
@@ -71,7 +37,7 @@ class DoorTest : public ::testing::Test {
     Launch();
   }
 
-  void Select(const std::string& name) { BagRig::Select(*entries.at(name)); }
+  void Select(const std::string& name) { rig->Select(*entries.at(name)); }
   void TapDoor() {
     t.Tap(*doorObject);
     t.Wait(0.1);
@@ -89,11 +55,10 @@ class DoorTest : public ::testing::Test {
     TapDoor();
     t.Wait(2.5);
   }
-  [[nodiscard]] bool InBag(const std::string& name) const { return bags->InBag(*entries.at(name)); }
+  [[nodiscard]] bool InBag(const std::string& name) const { return rig->InBag(*entries.at(name)); }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
   std::map<std::string, GameObject*> entries;
   GameObject* doorObject = nullptr;
   WestDoor* door = nullptr;
@@ -283,9 +248,9 @@ TEST_F(DoorTest, HandRefusesAnythingButAGem) {
     t.Wait(1.0);
     EXPECT_FALSE(hand->exchangeClock);
     t.Wait(0.7);
-    EXPECT_EQ(handObject->image->picture, test::LastFrame(*handObject, 2, kHandFrames));
+    EXPECT_EQ(handObject->image->picture, test::LastPicture(*handObject, 2));
     // Leave nothing selected for the next round.
-    BagRig::Select(*entries.at("bluegem"));
+    rig->Select(*entries.at("bluegem"));
     entries.at("bluegem")->Get<BagItem>()->ActiveUI(false);
   }
   EXPECT_TRUE(InBag("stick"));

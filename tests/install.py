@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The installed game: `cmake --install` into a scratch prefix lays out the program, its assets, a
+launcher, an icon, AppStream metainfo and the font's licence; the installed program, started from
+another folder, plays a driver script on the installed assets (not the source tree's) and renders
+screenshots, headless and (in a build with the window) in the window.
+
+Usage: python3 tests/install.py BUILD/enchanted-room   (CTest passes ER_CMAKE and ER_VERSION)
+"""
+import os, shutil, subprocess, sys, tempfile, unittest
+
+BIN = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/enchanted-room")
+BUILD = os.path.dirname(BIN)
+CMAKE = os.environ.get("ER_CMAKE", "cmake")
+APP_ID = "org.enchanted_room.EnchantedRoom"
+
+SCRIPT = """# through the intro, into the room
+wait 6.6
+expect store.startvideo == 1
+tap Canvas/start/content/enter
+wait 3
+expect audio.music.name == "room"
+screenshot {shot}
+"""
+
+
+def has_window():
+    with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
+        return "ER_BUILD_FRONT:BOOL=ON" in f.read()
+
+
+class Installed(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="er-install-")
+        cls.prefix = os.path.join(cls.tmp, "prefix")
+        r = subprocess.run([CMAKE, "--install", BUILD, "--prefix", cls.prefix], capture_output=True, text=True,
+                           timeout=300)
+        assert r.returncode == 0, r.stdout + r.stderr
+        cls.bin = os.path.join(cls.prefix, "bin", "enchanted-room")
+        cls.share = os.path.join(cls.prefix, "share")
+        # Somewhere that is neither the sources nor the build.
+        cls.elsewhere = os.path.join(cls.tmp, "elsewhere")
+        os.makedirs(cls.elsewhere)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def run_installed(self, args, script="", env=None):
+        return subprocess.run([self.bin, *args], input=script, capture_output=True, text=True, timeout=240,
+                              cwd=self.elsewhere, env=dict(os.environ, **(env or {})))
+
+    def test_the_layout(self):
+        assets = os.path.join(self.share, "enchanted-room")
+        for rel in ("scenes/mainScene.json", "pictures/shell/enter.svg", "sounds/home.ogg", "video/intro.webm",
+                    "fonts/DejaVuSans.ttf"):
+            self.assertTrue(os.path.isfile(os.path.join(assets, rel)), rel)
+        self.assertFalse(os.path.exists(os.path.join(assets, "tools")), "the generators are not installed")
+        for rel in (f"applications/{APP_ID}.desktop", f"metainfo/{APP_ID}.metainfo.xml",
+                    f"icons/hicolor/scalable/apps/{APP_ID}.svg"):
+            self.assertTrue(os.path.isfile(os.path.join(self.share, rel)), rel)
+        docs = [files for folder, _, files in os.walk(os.path.join(self.share, "doc"))]
+        self.assertIn("LICENSE-DejaVu", sum(docs, []))
+        with open(os.path.join(self.share, "applications", f"{APP_ID}.desktop")) as f:
+            desktop = f.read()
+        self.assertIn("Exec=enchanted-room\n", desktop)
+        self.assertIn(f"Icon={APP_ID}\n", desktop)
+
+    def test_the_metainfo_is_valid(self):
+        tool = shutil.which("appstreamcli")
+        if not tool:
+            self.skipTest("appstreamcli is not installed")
+        path = os.path.join(self.share, "metainfo", f"{APP_ID}.metainfo.xml")
+        r = subprocess.run([tool, "validate", "--no-net", "--pedantic", path], capture_output=True, text=True,
+                           timeout=60)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+
+    def test_the_version(self):
+        r = self.run_installed(["--version"])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertRegex(r.stdout, r"^enchanted-room [0-9]+\.[0-9]+\.[0-9]+\n$")
+        if "ER_VERSION" in os.environ:
+            self.assertEqual(r.stdout, f"enchanted-room {os.environ['ER_VERSION']}\n")
+
+    def test_a_script_plays_from_another_folder(self):
+        if not has_window():
+            # Without the window code there is no screenshot; the rest plays the same.
+            script = SCRIPT.replace("screenshot {shot}\n", "")
+        else:
+            script = SCRIPT.format(shot=os.path.join(self.tmp, "headless.png"))
+        path = os.path.join(self.tmp, "enter.play")
+        with open(path, "w") as f:
+            f.write(script)
+        r = self.run_installed(["--headless", "--store", os.path.join(self.tmp, "headless.db"), "--script", path])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        if has_window():
+            with open(os.path.join(self.tmp, "headless.png"), "rb") as f:
+                self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+
+    def test_the_window_draws_from_another_folder(self):
+        if not has_window():
+            self.skipTest("a build without the window")
+        shot = os.path.join(self.tmp, "window.png")
+        r = self.run_installed(["--store", os.path.join(self.tmp, "window.db"), "--screenshot", shot, "--after", "7",
+                                "--fast"],
+                               env={"SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy",
+                                    "XDG_CACHE_HOME": os.path.join(self.tmp, "cache")})
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertNotIn("error", r.stderr)
+        with open(shot, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        # Rasterised pictures go to the user's cache folder.
+        self.assertTrue(os.listdir(os.path.join(self.tmp, "cache", "enchanted-room", "pictures")))
+
+    def test_the_installed_assets_are_the_ones_read(self):
+        # A copy of the prefix whose scene is broken (the sources' is whole): that copy is what is read.
+        broken = os.path.join(self.tmp, "broken")
+        shutil.copytree(self.prefix, broken)
+        with open(os.path.join(broken, "share", "enchanted-room", "scenes", "top.json"), "w") as f:
+            f.write('{"name": "top", "size": [1, 2,]}')
+        r = subprocess.run([os.path.join(broken, "bin", "enchanted-room"), "--headless"], input="",
+                           capture_output=True, text=True, timeout=60, cwd=self.elsewhere)
+        self.assertEqual(r.returncode, 3, r.stderr)
+        self.assertIn("scenes/top.json: syntax error", r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]], verbosity=1)
