@@ -52,11 +52,12 @@ class BallBall final : public EnvItem, public RoomLightListener {
 
   static bool EqualsConfig(const IntListMap& a, const IntListMap& b);
 
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
+
  private:
   void Excute();
   void HideLight();
-  void OnSwitch(bool on) override;
-  void OnLampFinished() override;
   [[nodiscard]] GameObject* LineCopy() const;
   [[nodiscard]] GameObject* Crystal(int shape) const;
 };
