@@ -58,6 +58,16 @@ void EastBox::Fields(FieldVisitor& v) {
   v("bag", bag);
 }
 
+std::optional<int> EastBox::MendedStateOf(const GameObject& part) const {
+  if (&part != currentSeed.get()) {
+    return std::nullopt;
+  }
+  if (SavedStateOf(world(), coral.get(), 0) == 2) {
+    return 2;  // the coral was taken
+  }
+  return SavedStateOf(world(), currentSeed2.get(), 0) >= 1 ? 1 : 0;
+}
+
 void EastBox::Excute() {
   EnvItem* inside = PartOn(ash);
   if (inside == nullptr || inside->state < 0 || inside->state >= kBoxFull) {

@@ -45,10 +45,25 @@ void EastCabinet::Start() {
     zoom->OnScale(this, &EastCabinet::OnView);
   }
   ChangeInfo();
+  ShowHint();
+}
+
+void EastCabinet::ShowHint() {
+  GameObject* hint = gameObject().Child("hint");
+  if (hint == nullptr || !hint->image) {
+    return;
+  }
+  bool anythingLeft = false;
+  for (const ObjRef* item : {&paper2, &key1, &seed}) {
+    const EastCabinetItem* inside = ItemOn(*item);
+    anythingLeft = anythingLeft || (inside != nullptr && inside->state != kTaken);
+  }
+  hint->image->color.a = anythingLeft ? 1.0F : 0.0F;
 }
 
 void EastCabinet::OnView(bool zoomed) {
   ViewState = zoomed ? 1 : 0;
+  ShowHint();
   for (const ObjRef* front : {&cabinet1, &cabinet2, &cabinet3}) {
     if (GameObject* f = front->get(); f != nullptr && f->image) {
       f->image->clickable = zoomed;

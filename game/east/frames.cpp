@@ -1,5 +1,7 @@
 #include "game/east/frames.hpp"
 
+#include <algorithm>
+
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/room/audio_manager.hpp"
@@ -74,6 +76,18 @@ void EastFrame::Fields(FieldVisitor& v) {
 
 bool EastFrame::CanReachState(int v) const {
   return v == kRest || StateIn(v, kInOrder, kLit);
+}
+
+namespace {
+// Whether the save has any of these frames solved: the row is solved together.
+bool RowSavedSolved(World& world, const std::vector<ObjRef>& frames, const ObjRef& more) {
+  const auto solved = [&world](const ObjRef& frame) { return SavedStateOf(world, frame.get(), kRest) == kSolved; };
+  return std::any_of(frames.begin(), frames.end(), solved) || solved(more);
+}
+}  // namespace
+
+int EastFrame::MendedState(int sceneState) const {
+  return RowSavedSolved(world(), frameList, preFrame) ? kSolved : sceneState;
 }
 
 void EastFrame::Start() {
@@ -170,6 +184,10 @@ void EastFrameBox::Fields(FieldVisitor& v) {
 
 bool EastFrameBox::CanReachState(int v) const {
   return v == kBoxShut || StateIn(v, kBoxOpen, kBoxSolved) || v == kBoxLit;
+}
+
+int EastFrameBox::MendedState(int sceneState) const {
+  return RowSavedSolved(world(), frameList, preFrame) ? kBoxSolved : sceneState;
 }
 
 void EastFrameBox::Start() {

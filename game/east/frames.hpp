@@ -28,6 +28,8 @@ class EastFrame final : public EnvItem, public RoomLightListener {
   void Start() override;
   // At rest, in order, solved or lit; never wobbling, which only its animation ends.
   [[nodiscard]] bool CanReachState(int v) const override;
+  // Solved with the rest of the row, when the save has the row solved.
+  [[nodiscard]] int MendedState(int sceneState) const override;
   void OnClick();
   void Excute();
   void ResetAllFrame();
@@ -60,6 +62,8 @@ class EastFrameBox final : public EnvItem, public RoomLightListener {
   void Start() override;
   // Shut, open, just solved, solved or lit; never shaking, which only its animation ends.
   [[nodiscard]] bool CanReachState(int v) const override;
+  // Solved when the save has the row solved (the long key was handed over then).
+  [[nodiscard]] int MendedState(int sceneState) const override;
   void OnClick();
   void Excute();
   void ResetAllFrame();

@@ -183,9 +183,8 @@ void NorthHolder::Fields(FieldVisitor& v) {
 }
 
 int NorthHolder::MendedState(int sceneState) const {
-  const KeyValueStore& store = world().store();
-  const bool lying = holderBook && store.GetInt(DeriveStoreKey(*holderBook), 0) == 1;
-  if (lying || (book && !SavedInBag(world(), book->name))) {
+  const bool lying = SavedStateOf(world(), holderBook.get(), 0) == 1;
+  if (lying || SavedAsUsed(world(), book)) {
     return 1;
   }
   return sceneState;

@@ -58,6 +58,10 @@ std::vector<std::string> Bag::GetData() const {
   return SavedNames(world());
 }
 
+bool SavedAsUsed(World& world, const ObjRef& entry) {
+  return entry && world.store().HasKey("bag") && !SavedInBag(world, entry->name);
+}
+
 bool SavedInBag(World& world, std::string_view name) {
   const std::vector<std::string> names = SavedNames(world);
   return std::find(names.begin(), names.end(), name) != names.end();

@@ -87,6 +87,12 @@ void ShowPickUp(EnvItem& item);
 // also before the bag's first frame).
 bool SavedInBag(World& world, std::string_view name);
 
+// For an item mended from a damaged save: whether its story used `entry`
+// up, as the save says it is no longer in the bag. (So does an entry not
+// given yet; taking that one for used loses nothing: given later, it is one
+// to spare.) A game that never changed its bag has used nothing.
+bool SavedAsUsed(World& world, const ObjRef& entry);
+
 // The bag entry that `ref` names when it is the one selected in the bag (the
 // player means to use it on what they tap next), else null.
 BagItem* SelectedEntry(const ObjRef& ref);

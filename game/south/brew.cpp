@@ -73,6 +73,10 @@ void SouthBrew::Fields(FieldVisitor& v) {
   v("output", output);
 }
 
+int SouthBrew::MendedState(int sceneState) const {
+  return SavedAsUsed(world(), stick) ? 1 : sceneState;
+}
+
 void SouthBrew::Start() {
   ChangeInfo();
 }
@@ -337,6 +341,14 @@ void SouthBrew::AddItem(GameObject* item) {
 void SouthMixItem::Fields(FieldVisitor& v) {
   v("Brew", Brew);
   v("bagItem", bagItem);
+}
+
+int SouthMixItem::MendedState(int sceneState) const {
+  return SavedAsUsed(world(), bagItem) ? 1 : sceneState;
+}
+
+bool SouthMixItem::SavedAsTaking(const GameObject& entry) const {
+  return bagItem.get() == &entry && SavedStateOf(world(), &gameObject(), 0) == 1;
 }
 
 void SouthMixItem::OnClick() {

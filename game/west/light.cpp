@@ -17,6 +17,10 @@ void WestLight::Fields(FieldVisitor& v) {
   v("triggerFinishList", triggerFinishList);
 }
 
+int WestLight::MendedState(int sceneState) const {
+  return SavedAsUsed(world(), bulb) ? 1 : sceneState;
+}
+
 void WestLight::Start() {
   if (auto* lightSwitch = northSwitch ? northSwitch->Get<RoomLightSwitch>() : nullptr) {
     lightSwitch->OnSwitch(this, &WestLight::OnSwitchChanged);

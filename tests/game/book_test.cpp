@@ -5,16 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/bag_rig.hpp"
-#include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BindClick;
-
-// The spell book in its own view, with the third potion and the bulb in the bag.
+// The shipped spell book in its own view, with the third potion and the bulb
+// in the bag.
 class BookTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,35 +20,17 @@ class BookTest : public ::testing::Test {
   }
 
   void Launch() {
-    rig = std::make_unique<test::RoomRig>(t);
-    for (const char* name : {"turnpage", "bling"}) {
-      rig->audio->sfxSounds.push_back({name, {std::string(name) + ".ogg"}});
-    }
-    bags = std::make_unique<test::BagRig>(t, *rig->canvas);
-    bags->Entry("orvanebook");
-    potion = &bags->Entry("potion3");
-    bulb = &bags->Entry("bulb");
-
-    GameObject& view = rig->content->AddChild("book");
-    view.size = {1660, 1080};
-    bookObject = &AddPicture(view, "spellbook", {0, 40, 0}, {1200, 780});
-    book = &t.Add<Book>(*bookObject);
-    auto& pages = t.Add<EnvItemImage>(*bookObject);
-    pages.ImageList = {{"page0.svg"}, {"turn1.svg"}, {"page1.svg"}, {"turn2.svg"}, {"page2.svg"}};
-    pages.ImageIndexList = {0, 2, 4};
-    revealObject = &AddPicture(*bookObject, "reveal", {290, 0, 0}, {300, 400});
-    revealObject->image->color = {1, 1, 1, 0};
-    revealObject->SetActive(false);
-    t.Add<BookReveal>(*revealObject);
-    book->potion3 = potion;
-    book->reveal = revealObject;
-    prev = &AddPicture(view, "prev", {-600, -440, 0}, {160, 160}, true);
-    next = &AddPicture(view, "next", {600, -440, 0}, {160, 160}, true);
-    BindClick(*prev, *bookObject, "Book", "PrePage");
-    BindClick(*next, *bookObject, "Book", "NextPage");
-
-    rig->Wake();
-    rig->Enter();
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch("book");
+    potion = &rig->Entry("potion3");
+    bulb = &rig->Entry("bulb");
+    shelf = &rig->At("Canvas/panel/shelf");
+    bookObject = &rig->View("book", "spellbook");
+    book = bookObject->Get<Book>();
+    ASSERT_TRUE(book != nullptr && book->reveal);
+    revealObject = book->reveal.get();
+    prev = &rig->View("book", "prev");
+    next = &rig->View("book", "next");
   }
 
   void Relaunch() {
@@ -70,13 +49,13 @@ class BookTest : public ::testing::Test {
     Press(*next);
     Press(*next);
     ASSERT_EQ(book->state, 2);
-    test::BagRig::Select(*potion);
+    rig->Select(*potion);
     Press(button);
   }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<test::BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
+  GameObject* shelf = nullptr;
   GameObject* potion = nullptr;
   GameObject* bulb = nullptr;
   GameObject* bookObject = nullptr;
@@ -102,23 +81,24 @@ TEST_F(BookTest, PagesTurnOneAtATimeAndTheHiddenPictureIsOnOnlyAtTheLastPage) {
     EXPECT_EQ(Count("turnpage"), sounded + (s.turns ? 1 : 0));
     EXPECT_EQ(revealObject->ActiveSelf(), s.page == 2);
     t.Wait(0.7);
-    EXPECT_EQ(bookObject->image->picture, "page" + std::to_string(s.page) + ".svg");
+    EXPECT_EQ(bookObject->image->picture, "book/page" + std::to_string(s.page) + ".svg");
     // The open page is never saved: the entry keeps the scene's page.
     EXPECT_EQ(t.store.GetInt("book|spellbook", -1), 0);
   }
 }
 
+// The last page has no forward arrow: the back arrow and the ring drawn on the page pour.
 TEST_F(BookTest, EitherButtonPoursTheSelectedPotionOnTheLastPageWithoutTurning) {
-  for (const char* button : {"prev", "next"}) {
+  for (const char* button : {"prev", "ring"}) {
     SCOPED_TRACE(button);
     const int turned = Count("turnpage");
-    Pour(std::string(button) == "prev" ? *prev : *next);
+    Pour(std::string(button) == "prev" ? *prev : *revealObject);
     EXPECT_EQ(Count("turnpage"), turned + 2);  // the two turns to the last page, not the pour
     EXPECT_EQ(book->state, 2);
     EXPECT_TRUE(t.Sounded("bling"));
-    EXPECT_FALSE(bags->InBag(*potion));
-    EXPECT_EQ(potion->Parent(), bags->shelf);
-    EXPECT_EQ(bags->Saved(), "bulb");
+    EXPECT_FALSE(rig->InBag(*potion));
+    EXPECT_EQ(potion->Parent(), shelf);
+    EXPECT_EQ(rig->Saved(), "bulb");
     EXPECT_FALSE(potion->Get<BagItem>()->active);
     EXPECT_EQ(Reveal()->state, 1);
     EXPECT_EQ(t.store.GetInt("book|spellbook|reveal", -1), 1);
@@ -141,7 +121,7 @@ TEST_F(BookTest, EitherButtonPoursTheSelectedPotionOnTheLastPageWithoutTurning) 
 }
 
 TEST_F(BookTest, WithThePotionSelectedOnAnEarlierPageTheButtonsJustTurn) {
-  test::BagRig::Select(*potion);
+  rig->Select(*potion);
   Press(*next);
   EXPECT_EQ(book->state, 1);
   Press(*prev);
@@ -149,7 +129,7 @@ TEST_F(BookTest, WithThePotionSelectedOnAnEarlierPageTheButtonsJustTurn) {
   Press(*next);
   Press(*next);
   EXPECT_EQ(book->state, 2);
-  EXPECT_TRUE(bags->InBag(*potion));
+  EXPECT_TRUE(rig->InBag(*potion));
   EXPECT_TRUE(potion->Get<BagItem>()->active);
   EXPECT_EQ(Reveal()->state, 0);
   EXPECT_FALSE(t.Sounded("bling"));
@@ -158,25 +138,25 @@ TEST_F(BookTest, WithThePotionSelectedOnAnEarlierPageTheButtonsJustTurn) {
 TEST_F(BookTest, AnotherEntrySelectedOnTheLastPageLeavesThePageButtonsAsTheyAre) {
   Press(*next);
   Press(*next);
-  test::BagRig::Select(*bulb);
+  rig->Select(*bulb);
   const int turned = Count("turnpage");
   Press(*next);
   EXPECT_EQ(book->state, 2);
   EXPECT_EQ(Count("turnpage"), turned);
   Press(*prev);
   EXPECT_EQ(book->state, 1);
-  EXPECT_TRUE(bags->InBag(*bulb));
-  EXPECT_TRUE(bags->InBag(*potion));
+  EXPECT_TRUE(rig->InBag(*bulb));
+  EXPECT_TRUE(rig->InBag(*potion));
   EXPECT_EQ(Reveal()->state, 0);
 }
 
 TEST_F(BookTest, AfterARestartTheBookOpensAtItsScenePageAndThePouredPictureFadesInAgain) {
-  Pour(*next);
+  Pour(*revealObject);
   t.Wait(1);
   Relaunch();
   EXPECT_EQ(book->state, 0);
   EXPECT_FALSE(revealObject->ActiveSelf());
-  EXPECT_EQ(bags->Saved(), "bulb");
+  EXPECT_EQ(rig->Saved(), "bulb");
 
   Press(*next);
   t.Tap(*next);
@@ -204,7 +184,7 @@ TEST(BookSceneTest, TheBooksOwnEntryIsNoPotion) {
   book->NextPage();
   ASSERT_EQ(book->state, 2);
   t.Frames(1);
-  test::BagRig::Select(*entry);
+  test::SceneRig::Select(*entry);
   book->PrePage();
   EXPECT_EQ(book->state, 1);
   EXPECT_EQ(entry->Parent(), t->FindByPath("Canvas/panel/Scroll View/bag"));

@@ -9,102 +9,44 @@
 #include "game/ceiling/ball.hpp"
 #include "game/ceiling/lights.hpp"
 #include "game/north/light.hpp"
-#include "game/room/image_animation.hpp"
 #include "game/west/light.hpp"
-#include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BindClick;
-
-// The north switch, the west lamp, the ceiling with its six bulbs and fifteen
-// line pictures, and the crystal ball's own view below the north wall.
+// The shipped north switch, the west lamp, the ceiling with its six bulbs and
+// fifteen line pictures, and the crystal ball's own view below the north wall.
 class CeilingTest : public ::testing::Test {
  protected:
   void SetUp() override { Launch(); }
 
   void Launch() {
-    rig = std::make_unique<test::RoomRig>(t);
-    GameObject& northWall = rig->views["north"]->AddChild("wall");
-    GameObject& switchObject = AddPicture(northWall, "switch", {72, 40, 0}, {100, 160}, true);
-    lightSwitch = &t.Add<NorthSwitch>(switchObject);
-    GameObject& westWall = rig->views["west"]->AddChild("wall");
-    GameObject& lampObject = AddPicture(westWall, "lamp", {490, 120, 0}, {300, 260}, true);
-    lamp = &t.Add<WestLight>(lampObject);
-    lamp->northSwitch = &switchObject;
-
-    lightObject = &rig->views["top"]->AddChild("light");
-    lightObject->size = {1660, 1080};
-    ceiling = &t.Add<TopLight>(*lightObject);
-    ceiling->northSwitch = &switchObject;
-    ceiling->westLight = &lampObject;
-    AddPicture(*lightObject, "bg", {}, {1660, 1080}).image->color = {1, 1, 1, 0};
-    AddPicture(*lightObject, "ring", {}, {700, 700}).image->color = {1, 1, 1, 0};
-    lines = &lightObject->AddChild("line");
-    for (int a = 1; a <= 6; ++a) {
-      for (int b = a + 1; b <= 6; ++b) {
-        AddPicture(*lines, "line" + std::to_string(a) + std::to_string(b), {}, {40, 40});
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch();
+    lightSwitch = rig->View("north", "wall/switch").Get<NorthSwitch>();
+    lamp = rig->View("west", "wall/lamp").Get<WestLight>();
+    lightObject = &rig->View("top", "light");
+    ceiling = lightObject->Get<TopLight>();
+    ASSERT_TRUE(lightSwitch != nullptr && lamp != nullptr && ceiling != nullptr);
+    lines = &rig->View("top", "light/line");
+    for (int n = 1; n <= 6; ++n) {
+      bulbs[n] = &rig->View("top", "light/bulb" + std::to_string(n));
+    }
+    ballView = &rig->View("ball");
+    ballObject = &rig->View("ball", "crystalball");
+    ball = ballObject->Get<BallBall>();
+    ASSERT_TRUE(ball != nullptr && ball->ring && ball->crystal1 && ball->crystal2 && ball->crystal3);
+    ring = ball->ring.get();
+    crystals[1] = ball->crystal1.get();
+    crystals[2] = ball->crystal2.get();
+    crystals[3] = ball->crystal3.get();
+    spells.clear();
+    for (const auto& o : ballView->Children()) {
+      if (o->Get<BallSpell>() != nullptr) {
+        spells[o->name] = o.get();
       }
     }
-    for (int n = 1; n <= 6; ++n) {
-      GameObject& b = AddPicture(*lightObject, "bulb" + std::to_string(n), {static_cast<float>(n) * 150 - 500, 0, 0},
-                                 {120, 120}, true);
-      auto& bulb = t.Add<TopBulb>(b);
-      bulb.state = n == 2 ? 0 : 1;
-      bulb.topLight = lightObject;
-      auto& frames = t.Add<EnvItemImage>(b);
-      frames.ImageList = {{"dead.svg"}, {"dark.svg"}, {"lit.svg"}};
-      frames.ImageIndexList = {0, 1, 2};
-      BindClick(b, b, "TopBulb", "OnClick");
-      bulbs[n] = &b;
-    }
-
-    GameObject& view = rig->content->AddChild("ball");
-    view.size = {1660, 1080};
-    view.localPosition = test::kHiddenAt;
-    t.Add<Room>(view).downScene = rig->views["north"];
-    ballObject = &AddPicture(view, "stand", {0, -20, 0}, {600, 700});
-    ball = &t.Add<BallBall>(*ballObject);
-    GameObject& glow = AddPicture(*ballObject, "ball", {0, 92, 0}, {500, 500});
-    t.Add<EnvItem>(glow);
-    auto& glowFrames = t.Add<EnvItemImage>(glow);
-    glowFrames.ImageList = {{"dark.svg"}, {"glow.svg"}};
-    glowFrames.ImageIndexList = {0, 1};
-    ring = &AddPicture(view, "ring", {0, 72, 0}, {560, 560});
-    ring->image->color = {1, 1, 1, 0};
-    ball->ring = ring;
-    for (int k = 1; k <= 3; ++k) {
-      crystals[k] =
-          &AddPicture(view, "crystal" + std::to_string(k), {static_cast<float>(k) * 130 - 600, 200, 0}, {110, 200});
-      crystals[k]->image->color = {1, 1, 1, 0};
-    }
-    ball->crystal1 = crystals[1];
-    ball->crystal2 = crystals[2];
-    ball->crystal3 = crystals[3];
-    ball->northSwitch = &switchObject;
-    ball->westLight = &lampObject;
-    ball->container = &view;
-    ball->topLight = lightObject;
-    ball->password1 = {"sun", "moon", "star", "eye"};
-    ball->password2 = {"leaf", "flame", "sun", "moon"};
-    ball->password3 = {"eye", "star", "flame", "leaf"};
-    float x = -500;
-    for (const char* name : {"sun", "moon", "star", "eye", "leaf", "flame"}) {
-      GameObject& s = AddPicture(view, name, {x += 150, -250, 0}, {110, 110}, true);
-      auto& spell = t.Add<BallSpell>(s);
-      spell.container = &view;
-      spell.ball = ballObject;
-      auto& frames = t.Add<EnvItemImage>(s);
-      frames.ImageList = {{"spell_off.svg"}, {"spell_on.svg"}};
-      frames.ImageIndexList = {0, 1};
-      BindClick(s, s, "BallSpell", "OnClick");
-      spells[name] = &s;
-    }
-    ballView = &view;
-    rig->Wake();
-    rig->Enter();
   }
 
   void Relaunch() {
@@ -161,7 +103,7 @@ class CeilingTest : public ::testing::Test {
   }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
+  std::unique_ptr<test::SceneRig> rig;
   NorthSwitch* lightSwitch = nullptr;
   WestLight* lamp = nullptr;
   GameObject* lightObject = nullptr;
@@ -316,7 +258,7 @@ TEST_F(CeilingTest, TheBallRecognisesEachShapeOnlyForItsOwnSequence) {
     const std::vector<std::vector<std::string>> all = {ball->password1, ball->password2, ball->password3};
     for (int tried = 1; tried <= 3; ++tried) {
       SCOPED_TRACE("shape " + std::to_string(shape) + ", sequence " + std::to_string(tried));
-      rig->dir->ChangeScene(rig->views["north"]);
+      rig->dir->ChangeScene(&rig->View("north"));
       t.Wait(0.7);
       rig->dir->ChangeScene(ballView);
       t.Wait(0.7);
@@ -368,10 +310,18 @@ TEST_F(CeilingTest, NoLinesAndAWrongFirstTapLightNothingUntilTheNextVisit) {
   for (const auto& [name, s] : spells) {
     EXPECT_EQ(s->Get<BallSpell>()->state, 0) << name;
   }
-  TapSpells({"flame"});
+  // A spell of no part of the first sequence.
+  std::string outside;
+  for (const auto& [name, spell] : spells) {
+    if (outside.empty() && std::find(ball->password1.begin(), ball->password1.end(), name) == ball->password1.end()) {
+      outside = name;
+    }
+  }
+  ASSERT_FALSE(outside.empty());
+  TapSpells({outside});
   TapSpells(ball->password1);
   EXPECT_EQ(Alpha(crystals[1]), 0.0F);
-  t.Tap(*spells["sun"]);  // already lit: a second tap adds nothing
+  t.Tap(*spells[ball->password1.front()]);  // already lit: a second tap adds nothing
   EXPECT_EQ(ball->currentPassword.size(), 5U);
   rig->GoTo("north");
   rig->dir->ChangeScene(ballView);
@@ -447,7 +397,7 @@ TEST_F(CeilingTest, LeavingDuringThePulsePutsTheCrystalOut) {
   t.Wait(0.7);
   TapSpells(ball->password2);
   t.Wait(0.3);
-  rig->dir->ChangeScene(rig->views["north"]);
+  rig->dir->ChangeScene(&rig->View("north"));
   t.Wait(2);
   EXPECT_EQ(Alpha(crystals[2]), 0.0F);
 }
@@ -457,13 +407,13 @@ TEST_F(CeilingTest, TheBallGlowsWithTheLightAndStartsDarkAfterARestart) {
   EXPECT_EQ(glass->Get<EnvItem>()->state, 0);
   LightOn();
   EXPECT_EQ(glass->Get<EnvItem>()->state, 1);
-  EXPECT_EQ(t.store.GetInt("ball|stand|ball", -1), 1);
+  EXPECT_EQ(t.store.GetInt("ball|crystalball|ball", -1), 1);
   EXPECT_EQ(Alpha(ring), 1.0F);
   Relaunch();
   glass = ballObject->Child("ball");
   EXPECT_TRUE(ball->lightComplete);
   EXPECT_EQ(glass->Get<EnvItem>()->state, 0);
-  EXPECT_EQ(t.store.GetInt("ball|stand|ball", -1), 0);
+  EXPECT_EQ(t.store.GetInt("ball|crystalball|ball", -1), 0);
   EXPECT_EQ(Alpha(ring), 0.0F);
 }
 

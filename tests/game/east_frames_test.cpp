@@ -13,15 +13,7 @@
 namespace er {
 namespace {
 
-// The first picture the object's frames show in state s.
-std::string FirstPicture(const GameObject& o, int s) {
-  const auto* frames = o.Get<EnvItemImage>();
-  if (frames == nullptr || s < 0 || static_cast<std::size_t>(s) >= frames->ImageIndexList.size()) {
-    return "<no state " + std::to_string(s) + ">";
-  }
-  const int first = s == 0 ? 0 : frames->ImageIndexList[static_cast<std::size_t>(s) - 1] + 1;
-  return frames->ImageList[static_cast<std::size_t>(first)].file;
-}
+using test::FirstPicture;
 
 // The shipped row of three frames and the frame box on the east wall, the
 // switch on the north wall and the west lamp; the row runs frame1 -> frame2 ->

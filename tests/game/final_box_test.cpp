@@ -9,80 +9,43 @@
 #include "game/ceiling/book.hpp"
 #include "game/room/view_scale.hpp"
 #include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BindClick;
 using test::Near;
 
 constexpr float kSy = -72;  // strip y for digit 0, as the scene places it
 constexpr float kDy = 24;
 
-// The north wall with the final box and its close-up, the spell book's view,
-// and an ending screen that stays off until the box switches it on.
+// The shipped north wall with the final box and its close-up, the spell
+// book's view, and the ending that stays off until the box switches it on.
 class FinalBoxTest : public ::testing::Test {
  protected:
   void SetUp() override { Launch(); }
 
   void Launch() {
-    rig = std::make_unique<test::RoomRig>(t);
-    for (const char* name : {"password", "lockopen", "turnpage"}) {
-      rig->audio->sfxSounds.push_back({name, {std::string(name) + ".ogg"}});
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch();
+    wall = &rig->View("north", "wall");
+    view = &rig->View("north", "wall/finalbox");
+    boxView = view->Get<NorthBoxView>();
+    zoom = view->Get<ViewScale>();
+    boxObject = &rig->View("north", "wall/finalbox/box");
+    box = boxObject->Get<NorthBox>();
+    ASSERT_TRUE(boxView != nullptr && zoom != nullptr && box != nullptr);
+    for (const ObjRef* dial : {&box->password1, &box->password2, &box->password3}) {
+      ASSERT_TRUE(*dial);
+      dialObjects.push_back(dial->get());
+      dials.push_back(dial->get()->Get<PassWordControl>());
+      ASSERT_NE(dials.back(), nullptr);
     }
-    wall = &rig->views["north"]->AddChild("wall");
-    wall->size = {1660, 1080};
-    view = &AddPicture(*wall, "finalbox", {-380, -330, 0}, {300, 330}, true);
-    boxView = &t.Add<NorthBoxView>(*view);
-    zoom = &t.Add<ViewScale>(*view);
-    BindClick(*view, *view, "NorthBoxView", "OnClick");
-
-    boxObject = &AddPicture(*view, "box", {0, 0, 0}, {300, 330});
-    for (int k = 0; k < 3; ++k) {
-      // The strip lies beside its dial, not in it, so that the close-up's
-      // enable list switches on the dial alone and never the strip.
-      GameObject& holder = view->AddChild("dial" + std::to_string(k + 1));
-      holder.localPosition = {-84.0F + 84.0F * static_cast<float>(k), 0, 0};
-      GameObject& d = AddPicture(holder, "window", {0, 0, 0}, {76, 100});
-      GameObject& strip = AddPicture(holder, "strip", {0, kSy, 0}, {34, 168});
-      auto& control = t.Add<PassWordControl>(d);
-      control.password = &strip;
-      control.box = boxObject;
-      control.dy = kDy;
-      BindClick(d, d, "PassWordControl", "OnClick");
-      dialObjects.push_back(&d);
-      dials.push_back(&control);
-    }
-    // The box lies over the dials and its windows let the strips show; it takes no taps.
-    boxObject->SetSiblingIndex(view->Children().size() - 1);
-    box = &t.Add<NorthBox>(*boxObject);
-    auto& frames = t.Add<EnvItemImage>(*boxObject);
-    frames.ImageList = {{"box_shut.svg"}, {"box_open1.svg"}, {"box_open2.svg"}, {"box_open3.svg"}};
-    frames.ImageIndexList = {0, 3};
-    box->password1 = dialObjects[0];
-    box->password2 = dialObjects[1];
-    box->password3 = dialObjects[2];
-    box->password = "413";
-
-    zoom->control = &rig->dir->gameObject();
-    zoom->container = wall;
-    zoom->scale = 2.4F;
-    zoom->position = {912, 852};
-    zoom->triggerDisableList = {view};
-    zoom->triggerEnableList = {dialObjects[0], dialObjects[1], dialObjects[2]};
-
-    GameObject& bookView = rig->content->AddChild("book");
-    bookObject = &AddPicture(bookView, "spellbook", {0, 0, 0}, {1200, 780});
-    book = &t.Add<Book>(*bookObject);
-    box->book = bookObject;
-
-    end = &rig->canvas->AddChild("end");
-    end->SetActive(false);
-    box->end = end;
-
-    rig->Wake();
-    rig->Enter();
+    ASSERT_TRUE(box->book && box->end);
+    bookObject = box->book.get();
+    book = bookObject->Get<Book>();
+    ASSERT_NE(book, nullptr);
+    end = box->end.get();
   }
 
   void Relaunch() {
@@ -122,7 +85,7 @@ class FinalBoxTest : public ::testing::Test {
   [[nodiscard]] int Count(const std::string& effect) const { return t.SoundCount(effect); }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
+  std::unique_ptr<test::SceneRig> rig;
   GameObject* wall = nullptr;
   GameObject* view = nullptr;
   NorthBoxView* boxView = nullptr;
@@ -148,7 +111,7 @@ TEST_F(FinalBoxTest, TheBoxViewZoomsInOnceAndOnlyTheDialsTakeTapsInTheCloseUp) {
   boxView->OnClick();  // zoomed already: nothing more
   EXPECT_TRUE(Near(wall->localScale, {2.4F, 2.4F, 2.4F}));
 
-  t.Tap(*rig->down);
+  t.Tap(rig->At("Canvas/DirControl/down"));
   EXPECT_EQ(boxView->ViewState, 0);
   EXPECT_TRUE(Near(wall->localScale, {1, 1, 1}));
   EXPECT_TRUE(view->image->clickable);
@@ -196,7 +159,7 @@ TEST_F(FinalBoxTest, ATapWhileTheStripRollsReachesNothingOnTheDial) {
 TEST_F(FinalBoxTest, LeavingTheCloseUpWhileADialRollsLeavesItUntappableOnTheWall) {
   ZoomIn();
   t.Tap(*dialObjects[2]);
-  t.Tap(*rig->down);
+  t.Tap(rig->At("Canvas/DirControl/down"));
   ASSERT_EQ(boxView->ViewState, 0);
   t.Wait(0.5);
   EXPECT_EQ(dials[2]->state, 1);
@@ -249,7 +212,7 @@ TEST_F(FinalBoxTest, TheRightCodeWithTheBookAtItsLastPageOpensTheBoxAndLaterTheE
   EXPECT_EQ(t.store.GetInt("north|wall|finalbox|box", -1), 0);  // the open box itself is not saved
   EXPECT_FALSE(end->ActiveSelf());
   t.Wait(1.1);
-  EXPECT_EQ(boxObject->image->picture, "box_open3.svg");
+  EXPECT_EQ(boxObject->image->picture, "finalbox/box_open3.svg");
   EXPECT_FALSE(end->ActiveSelf());
   t.Wait(1.0);
   EXPECT_TRUE(end->ActiveSelf());
@@ -257,7 +220,8 @@ TEST_F(FinalBoxTest, TheRightCodeWithTheBookAtItsLastPageOpensTheBoxAndLaterTheE
 
   // Open for good: the dials still roll and sound, nothing starts again.
   const int rolls = Count("password");
-  Roll(0);
+  dials[0]->OnClick();  // asked directly: the ending lies over the room by now
+  t.Wait(0.5);
   EXPECT_EQ(Count("password"), rolls + 1);
   EXPECT_EQ(box->state, 1);
   EXPECT_FALSE(box->checkClock);
@@ -268,7 +232,7 @@ TEST_F(FinalBoxTest, TheRightCodeWithTheBookAtItsLastPageOpensTheBoxAndLaterTheE
   EXPECT_EQ(dials[1]->state, 1);
   EXPECT_EQ(dials[2]->state, 3);
   EXPECT_EQ(box->state, 0);
-  EXPECT_EQ(boxObject->image->picture, "box.svg");
+  EXPECT_EQ(boxObject->image->picture, test::FirstPicture(*boxObject, 0));
   EXPECT_EQ(t.store.GetInt("end", 0), 1);
 }
 

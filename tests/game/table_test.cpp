@@ -8,79 +8,54 @@
 #include <utility>
 #include <vector>
 
-#include "game/room/image_animation.hpp"
 #include "game/room/view_scale.hpp"
-#include "tests/support/bag_rig.hpp"
 #include "tests/support/room_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
+using test::FirstPicture;
+using test::LastPicture;
 using test::Near;
 
-// The table with its drawer, the paper lying in it and the book holder.
+// The shipped north wall's table with its drawer, the paper lying in it and
+// the book holder.
 class TableTest : public ::testing::Test {
  protected:
   void SetUp() override { Launch(); }
 
+  // Without `rattleFrames` the drawer is given one picture only, as a scene
+  // listing no rattle would.
   void Launch(bool rattleFrames = true) {
-    rig = std::make_unique<test::RoomRig>(t);
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
-    book = &bags->Entry("orvanebook");
-    keyEntry = &bags->Entry("key1");
-    paperEntry = &bags->Entry("paper6");
     if (!t.store.HasKey("bag")) {
       t.store.SetString("bag", "key1,orvanebook");
     }
-    rig->audio->sfxSounds.push_back({"locked", {"locked.ogg"}});
-    rig->audio->sfxSounds.push_back({"lockopen", {"lockopen.ogg"}});
-
-    GameObject& desk = rig->views["north"]->AddChild("desk");
-    drawerObject = &AddPicture(desk, "drawer", {350, -200, 0}, {220, 150});
-    drawer = &t.Add<EnvItem>(*drawerObject);
-    auto& drawerFrames = t.Add<EnvItemImage>(*drawerObject);
-    if (rattleFrames) {
-      drawerFrames.ImageList = {{"shut.svg"}, {"rattle1.svg"}, {"rattle2.svg"}, {"open.svg"}};
-      drawerFrames.ImageIndexList = {0, 2, 3};
-    } else {
-      drawerFrames.ImageList = {{"shut.svg"}};
-      drawerFrames.ImageIndexList = {0};
-    }
-    tableObject = &AddPicture(desk, "table", {350, -200, 0}, {220, 75}, true);
-    table = &t.Add<NorthTableControl>(*tableObject);
-    BindClick(*tableObject, *tableObject, "NorthTableControl", "OnClick");
-    // Later in the tree than the table's tap area, so it is on top of it.
-    paperObject = &AddPicture(desk, "paper", {350, -170, 0}, {100, 60});
-    paper = &t.Add<NorthDrawerItem>(*paperObject);
-    auto& paperFrames = t.Add<EnvItemImage>(*paperObject);
-    paperFrames.ImageList = {{"paper_hidden.svg"}, {"paper_shown.svg"}};
-    paperFrames.ImageIndexList = {0, 1};
-    BindClick(*paperObject, *paperObject, "NorthDrawerItem", "OnClick");
-    table->key = keyEntry;
-    table->drawer = drawerObject;
-    table->item = paperObject;
-    paper->bag = bags->bagObject;
-    paper->item = paperEntry;
-
-    holderObject = &AddPicture(desk, "holder", {650, -30, 0}, {200, 170}, true);
-    holder = &t.Add<NorthHolder>(*holderObject);
-    auto& change = t.Add<ViewChange>(*holderObject);
-    change.control = &rig->dir->gameObject();
-    change.nextView = rig->views["top"];
-    holderBookObject = &AddPicture(*holderObject, "book", {0, 20, 0}, {180, 110});
-    t.Add<EnvItem>(*holderBookObject);
-    auto& bookFrames = t.Add<EnvItemImage>(*holderBookObject);
-    bookFrames.ImageList = {{"holder_empty.svg"}, {"holder_book.svg"}};
-    bookFrames.ImageIndexList = {0, 1};
-    holder->book = book;
-    holder->holderBook = holderBookObject;
-    BindClick(*holderObject, *holderObject, "NorthHolder", "OnClick");
-
-    rig->Wake();
-    rig->Enter();
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch("north", [this, rattleFrames] {
+      auto* frames = rig->View("north", "wall/desk/drawer").Get<EnvItemImage>();
+      if (!rattleFrames && frames != nullptr) {
+        frames->ImageList.resize(1);
+        frames->ImageIndexList = {0};
+      }
+    });
+    book = &rig->Entry("orvanebook");
+    keyEntry = &rig->Entry("key1");
+    paperEntry = &rig->Entry("paper6");
+    drawerObject = &rig->View("north", "wall/desk/drawer");
+    drawer = drawerObject->Get<EnvItem>();
+    tableObject = &rig->View("north", "wall/desk/table");
+    table = tableObject->Get<NorthTableControl>();
+    paperObject = &rig->Takeable("north", "wall/desk/paper");
+    paper = paperObject->Get<NorthDrawerItem>();
+    holderObject = &rig->View("north", "wall/desk/holder");
+    holder = holderObject->Get<NorthHolder>();
+    ASSERT_TRUE(drawer != nullptr && table != nullptr && paper != nullptr && holder != nullptr && holder->holderBook);
+    holderBookObject = holder->holderBook.get();
+    auto* change = holderObject->Get<ViewChange>();
+    ASSERT_TRUE(change != nullptr && change->nextView);
+    holderView = change->nextView.get();
+    nouse = &rig->At("Canvas/room/nouse");
   }
 
   void Relaunch() {
@@ -102,14 +77,15 @@ class TableTest : public ::testing::Test {
   void TapDrawerFront() { t.TapAt(DrawerFront()); }
 
   void Unlock() {
-    BagRig::Select(*keyEntry);
+    rig->Select(*keyEntry);
     TapDrawerFront();
     t.Wait(0.5);
   }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
+  GameObject* holderView = nullptr;  // the view a tap on the holder with the book opens
+  GameObject* nouse = nullptr;
   GameObject* book = nullptr;
   GameObject* keyEntry = nullptr;
   GameObject* paperEntry = nullptr;
@@ -144,15 +120,15 @@ TEST_F(TableTest, TheLockedDrawerRattlesOnceAndIgnoresTapsUntilTheRattleEnds) {
     }
   }
   ASSERT_EQ(shown.size(), 3U);
-  EXPECT_EQ(shown[0].first, "rattle1.svg");
-  EXPECT_EQ(shown[1].first, "rattle2.svg");
-  EXPECT_EQ(shown[2].first, "shut.svg");
+  EXPECT_EQ(shown[0].first, FirstPicture(*drawerObject, 1));
+  EXPECT_EQ(shown[1].first, LastPicture(*drawerObject, 1));
+  EXPECT_EQ(shown[2].first, FirstPicture(*drawerObject, 0));
   EXPECT_NEAR(shown[1].second - shown[0].second, 0.5, 1e-6);  // the rattle's own 500 ms gap
   EXPECT_EQ(table->state, 0);
   EXPECT_EQ(drawer->state, 0);
   EXPECT_EQ(Count("locked"), 1);
-  EXPECT_EQ(Stored("north|desk|table"), 0);
-  EXPECT_EQ(Stored("north|desk|drawer"), 0);
+  EXPECT_EQ(Stored("north|wall|desk|table"), 0);
+  EXPECT_EQ(Stored("north|wall|desk|drawer"), 0);
 
   TapDrawerFront();  // locked again: a second rattle
   t.Wait(0.2);
@@ -165,23 +141,23 @@ TEST_F(TableTest, TheKeyUnlocksAndOpensTheDrawerAtOnceAndTheObjectInItCanBeTaken
   EXPECT_TRUE(t.Sounded("lockopen"));
   EXPECT_FALSE(t.Sounded("locked"));
   EXPECT_EQ(table->state, 3);
-  EXPECT_EQ(Stored("north|desk|table"), 2);
-  EXPECT_EQ(bags->Saved(), "orvanebook");
+  EXPECT_EQ(Stored("north|wall|desk|table"), 2);
+  EXPECT_EQ(rig->Saved(), "orvanebook");
   EXPECT_FALSE(keyEntry->Get<BagItem>()->active);
   EXPECT_EQ(drawer->state, 2);
-  EXPECT_EQ(drawerObject->image->picture, "open.svg");
+  EXPECT_EQ(drawerObject->image->picture, FirstPicture(*drawerObject, 2));
   EXPECT_TRUE(Near(tableObject->localScale, {1, 2, 1}));
   EXPECT_EQ(paper->state, 1);
   EXPECT_TRUE(paperObject->image->clickable);
-  EXPECT_EQ(paperObject->image->picture, "paper_shown.svg");
-  EXPECT_EQ(Stored("north|desk|paper"), 0);  // seen is not saved
+  EXPECT_EQ(paperObject->image->picture, FirstPicture(*paperObject, 1));
+  EXPECT_EQ(Stored("north|wall|desk|paper"), 0);  // seen is not saved
 
   t.Tap(*paperObject);
   t.Wait(0.5);
   EXPECT_EQ(paper->state, 2);
-  EXPECT_EQ(Stored("north|desk|paper"), 2);
-  EXPECT_EQ(bags->Saved(), "paper6,orvanebook");
-  EXPECT_EQ(paperObject->Parent(), rig->nouse);
+  EXPECT_EQ(Stored("north|wall|desk|paper"), 2);
+  EXPECT_EQ(rig->Saved(), "paper6,orvanebook");
+  EXPECT_EQ(paperObject->Parent(), nouse);
   EXPECT_EQ(table->state, 3);  // the tap went to the paper, not to the drawer under it
 }
 
@@ -190,8 +166,8 @@ TEST_F(TableTest, TapsOpenAndCloseTheUnlockedDrawerAndATakenObjectNeverComesBack
   TapDrawerFront();  // shut
   t.Wait(0.5);
   EXPECT_EQ(table->state, 2);
-  EXPECT_EQ(Stored("north|desk|table"), 2);
-  EXPECT_EQ(drawerObject->image->picture, "shut.svg");
+  EXPECT_EQ(Stored("north|wall|desk|table"), 2);
+  EXPECT_EQ(drawerObject->image->picture, FirstPicture(*drawerObject, 0));
   EXPECT_TRUE(Near(tableObject->localScale, {1, 1, 1}));
   EXPECT_EQ(paper->state, 0);
   EXPECT_FALSE(paperObject->image->clickable);
@@ -207,7 +183,7 @@ TEST_F(TableTest, TapsOpenAndCloseTheUnlockedDrawerAndATakenObjectNeverComesBack
   t.Wait(0.5);
   EXPECT_EQ(table->state, 3);
   EXPECT_EQ(paper->state, 2);
-  EXPECT_EQ(paperObject->Parent(), rig->nouse);
+  EXPECT_EQ(paperObject->Parent(), nouse);
 }
 
 TEST_F(TableTest, AfterARestartAnOpenDrawerIsShutAndItsObjectHiddenUntilOpened) {
@@ -215,7 +191,7 @@ TEST_F(TableTest, AfterARestartAnOpenDrawerIsShutAndItsObjectHiddenUntilOpened) 
   ASSERT_EQ(table->state, 3);
   Relaunch();
   EXPECT_EQ(table->state, 2);
-  EXPECT_EQ(drawerObject->image->picture, "shut.svg");
+  EXPECT_EQ(drawerObject->image->picture, FirstPicture(*drawerObject, 0));
   EXPECT_EQ(paper->state, 0);
   EXPECT_FALSE(paperObject->image->clickable);
   EXPECT_TRUE(Near(tableObject->localScale, {1, 1, 1}));
@@ -246,41 +222,41 @@ TEST_F(TableTest, TheEmptyHolderTakesOnlyTheBook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.selected != nullptr) {
-      BagRig::Select(*c.selected);
+      rig->Select(*c.selected);
     }
     t.Tap(*holderObject);
     t.Wait(0.7);
     EXPECT_EQ(holder->state, 0);
-    EXPECT_EQ(holderBookObject->image->picture, "holder_empty.svg");
-    EXPECT_EQ(bags->Saved(), "key1,orvanebook");
-    EXPECT_EQ(rig->dir->currentScene.get(), rig->views["north"]);
+    EXPECT_EQ(holderBookObject->image->picture, FirstPicture(*holderBookObject, 0));
+    EXPECT_EQ(rig->Saved(), "key1,orvanebook");
+    EXPECT_EQ(rig->dir->currentScene.get(), &rig->View("north"));
   }
 }
 
 TEST_F(TableTest, TheBookLaidOnTheHolderStaysThereAndEveryLaterTapOpensItsView) {
-  BagRig::Select(*book);
+  rig->Select(*book);
   t.Tap(*holderObject);
   t.Wait(0.7);
   EXPECT_EQ(holder->state, 1);
-  EXPECT_EQ(Stored("north|desk|holder"), 1);
-  EXPECT_EQ(Stored("north|desk|holder|book"), 1);
-  EXPECT_EQ(holderBookObject->image->picture, "holder_book.svg");
-  EXPECT_EQ(bags->Saved(), "key1");
-  EXPECT_EQ(rig->dir->currentScene.get(), rig->views["north"]);  // laying the book down changes no view
+  EXPECT_EQ(Stored("north|wall|desk|holder"), 1);
+  EXPECT_EQ(Stored("north|wall|desk|holder|holderbook"), 1);
+  EXPECT_EQ(holderBookObject->image->picture, FirstPicture(*holderBookObject, 1));
+  EXPECT_EQ(rig->Saved(), "key1");
+  EXPECT_EQ(rig->dir->currentScene.get(), &rig->View("north"));  // laying the book down changes no view
 
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     rig->GoTo("north");
     t.Tap(*holderObject);
     t.Wait(0.7);
-    EXPECT_EQ(rig->dir->currentScene.get(), rig->views["top"]);
+    EXPECT_EQ(rig->dir->currentScene.get(), holderView);
   }
 
   Relaunch();
   EXPECT_EQ(holder->state, 1);
   t.Wait(0.5);
-  EXPECT_EQ(holderBookObject->image->picture, "holder_book.svg");
-  EXPECT_EQ(bags->Saved(), "key1");
+  EXPECT_EQ(holderBookObject->image->picture, FirstPicture(*holderBookObject, 1));
+  EXPECT_EQ(rig->Saved(), "key1");
 }
 
 }  // namespace

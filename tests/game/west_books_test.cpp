@@ -5,73 +5,52 @@
 #include <vector>
 
 #include "game/west/books.hpp"
-#include "tests/support/bag_rig.hpp"
-#include "tests/support/west_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
-
-// The west wall's shelf of nine books with the paper behind them, the
-// toppling row of books with its two tap areas, and the single book.
+// The shipped west wall's shelf of nine books with the paper behind them
+// (the order each test chooses, set on the scene's shelf before it starts),
+// the toppling row of books with its two tap areas, and the single book.
 class BooksTest : public ::testing::Test {
  protected:
   void Launch(const std::string& scramble) {
-    rig = std::make_unique<test::RoomRig>(t);
-    test::AddSounds(*rig->audio, {"bookmove", "ding"});
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
-    paperEntry = &bags->Entry("paper5");
-    GameObject& wall = rig->views["west"]->AddChild("wall");
-    wall.size = {1660, 1080};
-
-    GameObject& shelfObject = wall.AddChild("shelf");
-    shelfObject.localPosition = {0, 200, 0};
-    shelf = &t.Add<WestBookSort>(shelfObject);
-    shelf->sort = scramble;
+    if (!t.store.HasKey("bag")) {
+      t.store.SetString("bag", "");  // without the book a new game starts with
+    }
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch("west", [this, &scramble] {
+      if (auto* sort = rig->View("west", "wall/bookshelf").Get<WestBookSort>()) {
+        sort->sort = scramble;
+      }
+    });
+    paperEntry = &rig->Entry("paper5");
+    shelf = rig->View("west", "wall/bookshelf").Get<WestBookSort>();
+    ASSERT_NE(shelf, nullptr);
+    shelfView = &rig->View("west", "wall/shelfview");
     books.clear();
     for (int k = 1; k <= 9; ++k) {
-      GameObject& b = AddPicture(shelfObject, "book" + std::to_string(k), {0, 0, 0}, {96, 300}, true);
-      auto& item = t.Add<WestBookSortItem>(b);
-      item.container = &shelfObject;
-      BindClick(b, b, "WestBookSortItem", "OnClick");
-      shelf->itemList.emplace_back(&b);
-      books.push_back(&b);
+      books.push_back(&rig->View("west", "wall/bookshelf/book" + std::to_string(k)));
     }
-    paperObject = &AddPicture(wall, "paper", {-600, -100, 0}, {100, 80});
-    test::AddFrames(t, *paperObject, {1, 2});
-    paper = &t.Add<WestPaper5>(*paperObject);
-    paper->bagItem = paperEntry;
-    paper->bag = bags->bagObject;
-    BindClick(*paperObject, *paperObject, "WestPaper5", "OnClick");
-    shelf->paper = paperObject;
-
-    // The row lies at the wall's centre, 1200 wide: the backward area starts
-    // at its left end, the forward area ends at its right end.
-    GameObject& row = wall.AddChild("row");
-    row.localPosition = {0, -300, 0};
-    pileObject = &AddPicture(row, "pile", {0, 0, 0}, {1200, 200});
-    test::AddFrames(t, *pileObject, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-    pile = &t.Add<WestBookpile>(*pileObject);
-    next = &AddPicture(row, "next", {65, 0, 0}, {1070, 200}, true);
-    next->image->color = {1, 1, 1, 0};
-    pre = &AddPicture(row, "pre", {-600, 0, 0}, {0, 200}, true);
-    pre->image->color = {1, 1, 1, 0};
-    BindClick(*next, *pileObject, "WestBookpile", "OnNext");
-    BindClick(*pre, *pileObject, "WestBookpile", "OnPre");
-    pile->nextControl = next;
-    pile->preControl = pre;
-
-    bookObject = &AddPicture(wall, "single", {600, 200, 0}, {100, 200}, true);
-    test::AddFrames(t, *bookObject, {1, 3});
-    single = &t.Add<WestBook>(*bookObject);
-    BindClick(*bookObject, *bookObject, "WestBook", "OnClick");
-
-    rig->Wake();
-    rig->Enter();
-    rig->GoTo("west");
+    paperObject = &rig->Takeable("west", "wall/paper5");
+    paper = paperObject->Get<WestPaper5>();
+    pileObject = &rig->View("west", "wall/bookrow/pile");
+    pile = pileObject->Get<WestBookpile>();
+    ASSERT_TRUE(paper != nullptr && pile != nullptr && pile->nextControl && pile->preControl);
+    next = pile->nextControl.get();
+    pre = pile->preControl.get();
+    bookObject = &rig->View("west", "wall/westbook");
+    single = bookObject->Get<WestBook>();
+    ASSERT_NE(single, nullptr);
+    nouse = &rig->At("Canvas/room/nouse");
+  }
+  // The books and the paper behind them take taps in the shelf's close-up.
+  void CloseUp() {
+    if (rig->dir->downScale.get() != shelfView) {
+      t.Tap(*shelfView);
+      t.Wait(0.5);
+    }
   }
 
   void Relaunch(const std::string& scramble) {
@@ -92,21 +71,26 @@ class BooksTest : public ::testing::Test {
     }
     return order;
   }
-  void TapBook(int number) { t.Tap(*books[static_cast<std::size_t>(number - 1)]); }
+  void TapBook(int number) {
+    CloseUp();
+    t.Tap(*books[static_cast<std::size_t>(number - 1)]);
+  }
   // A tap on the row and time for its sound: effects closer than 0.05 s give way to the later one.
   void TapRow(float x) {
     t.TapAt(RowPoint(x));
     t.Wait(0.1);
   }
-  // The point `x` from the row's centre, in scene coordinates.
+  // The point `x` (in the row's own units) from the row's centre, in scene
+  // coordinates: the wall may show the row scaled.
   [[nodiscard]] Vec2 RowPoint(float x) const {
     const Rect r = pileObject->WorldRect();
-    return {r.Centre().x + x, r.Centre().y};
+    return {r.Centre().x + x * (r.right - r.left) / pileObject->size.x, r.Centre().y};
   }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
+  GameObject* shelfView = nullptr;
+  GameObject* nouse = nullptr;
   GameObject* paperEntry = nullptr;
   WestBookSort* shelf = nullptr;
   std::vector<GameObject*> books;
@@ -162,7 +146,7 @@ TEST_F(BooksTest, TheTwoSecondWaitStartsAgainWhenTheOrderBreaks) {
   t.Wait(0.3);
   EXPECT_TRUE(t.Sounded("ding"));
   EXPECT_EQ(shelf->state, 1);
-  EXPECT_EQ(t.store.GetInt("west|wall|shelf", -1), 1);
+  EXPECT_EQ(t.store.GetInt("west|wall|bookshelf", -1), 1);
   EXPECT_EQ(paper->state, 1);
   EXPECT_TRUE(paperObject->image->clickable);
 
@@ -193,31 +177,34 @@ TEST_F(BooksTest, SortedShelfBringsThePaperBackAtEveryStartUntilTaken) {
   EXPECT_EQ(paper->state, 1);
   EXPECT_TRUE(paperObject->image->clickable);
   // The revealed state belongs to the shelf, the store keeps 0.
-  EXPECT_EQ(t.store.GetInt("west|wall|paper", -1), 0);
+  EXPECT_EQ(t.store.GetInt("west|wall|paper5", -1), 0);
 
+  CloseUp();
   t.Tap(*paperObject);
   EXPECT_EQ(paper->state, 2);
-  EXPECT_TRUE(bags->InBag(*paperEntry));
+  EXPECT_TRUE(rig->InBag(*paperEntry));
   t.Tap(*paperObject);
-  EXPECT_EQ(bags->Saved(), "paper5");
+  EXPECT_EQ(rig->Saved(), "paper5");
   t.Wait(0.5);
-  EXPECT_EQ(paperObject->Parent(), rig->nouse);
+  EXPECT_EQ(paperObject->Parent(), nouse);
 
   Relaunch("213456789");
-  EXPECT_EQ(paperObject->Parent(), rig->nouse);
-  EXPECT_EQ(bags->Saved(), "paper5");
+  EXPECT_EQ(paperObject->Parent(), nouse);
+  EXPECT_EQ(rig->Saved(), "paper5");
 }
 
 TEST_F(BooksTest, HiddenPaperTakesNoTap) {
   Launch("213456789");
   paper->OnClick();
   EXPECT_EQ(paper->state, 0);
-  EXPECT_FALSE(bags->InBag(*paperEntry));
+  EXPECT_FALSE(rig->InBag(*paperEntry));
 }
 
 TEST_F(BooksTest, PileAreasFollowThePositionAndStopAtBothEnds) {
   Launch("213456789");
-  // The row spans x -600..600 about its centre.
+  // The row spans x -600..600 about its centre; its areas' outer edges are where the scene puts them.
+  const float nextRight = next->localPosition.x + next->size.x / 2;
+  const float preLeft = pre->localPosition.x - pre->size.x / 2;
   EXPECT_FLOAT_EQ(next->size.x, 1070);
   EXPECT_FLOAT_EQ(pre->size.x, 0);
   // At 0 the far left end of the row is no tap area at all.
@@ -229,8 +216,8 @@ TEST_F(BooksTest, PileAreasFollowThePositionAndStopAtBothEnds) {
   EXPECT_FLOAT_EQ(next->size.x, 974);
   EXPECT_FLOAT_EQ(pre->size.x, 223);
   // Each area keeps its outer edge.
-  EXPECT_FLOAT_EQ(next->localPosition.x + next->size.x / 2, 600);
-  EXPECT_FLOAT_EQ(pre->localPosition.x - pre->size.x / 2, -600);
+  EXPECT_FLOAT_EQ(next->localPosition.x + next->size.x / 2, nextRight);
+  EXPECT_FLOAT_EQ(pre->localPosition.x - pre->size.x / 2, preLeft);
   TapRow(-590);
   EXPECT_EQ(pile->state, 0);
 
@@ -241,7 +228,7 @@ TEST_F(BooksTest, PileAreasFollowThePositionAndStopAtBothEnds) {
   EXPECT_EQ(t.SoundCount("bookmove"), 11);
   EXPECT_FLOAT_EQ(next->size.x, 206);
   EXPECT_FLOAT_EQ(pre->size.x, 1015);
-  EXPECT_EQ(t.store.GetInt("west|wall|row|pile", -1), 9);
+  EXPECT_EQ(t.store.GetInt("west|wall|bookrow|pile", -1), 9);
   pile->OnNext();
   t.Wait(0.2);
   EXPECT_EQ(t.SoundCount("bookmove"), 11);
@@ -266,7 +253,7 @@ TEST_F(BooksTest, SingleBookReactsForOneSecond) {
   EXPECT_EQ(single->state, 1);
   t.Wait(0.5);
   EXPECT_EQ(single->state, 0);
-  EXPECT_EQ(t.store.GetInt("west|wall|single", -1), 0);
+  EXPECT_EQ(t.store.GetInt("west|wall|westbook", -1), 0);
   t.Tap(*bookObject);
   EXPECT_EQ(single->state, 1);
 }

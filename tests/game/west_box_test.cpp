@@ -6,101 +6,53 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/bag_rig.hpp"
-#include "tests/support/west_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-// The jigsaw board as the box sees it: whole (1) or not (0).
-class Board final : public EnvItem {
-  ER_BEHAVIOUR(Board)
-
- public:
-  [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
-};
-
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
-
-constexpr float kDy = 24;
-
-// The west wall's code box with its three dials, a stand-in for the north
-// jigsaw board (any item whose state says whether the picture is whole),
-// the skull with its gem and potion pictures, the feather and the paper.
+// The shipped west wall's code box with its close-up and three dials, the
+// north jigsaw board whose state says whether the picture is whole, the
+// skull with its gem and potion pictures, the feather and the paper.
 class WestBoxTest : public ::testing::Test {
  protected:
   void Launch() {
-    rig = std::make_unique<test::RoomRig>(t);
-    test::AddSounds(*rig->audio, {"password", "lockopen", "skull"});
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
+    if (!t.store.HasKey("bag")) {
+      t.store.SetString("bag", "");  // without the book a new game starts with
+    }
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch("west");
     for (const char* name : {"bluegem", "purplegem", "potion1", "potion2", "paper4"}) {
-      entries[name] = &bags->Entry(name);
+      entries[name] = &rig->Entry(name);
     }
-    GameObject& northWall = rig->views["north"]->AddChild("wall");
-    boardObject = &AddPicture(northWall, "jigsaw", {0, 0, 0}, {400, 300});
-    board = &t.Add<Board>(*boardObject);
-
-    GameObject& wall = rig->views["west"]->AddChild("wall");
-    wall.size = {1660, 1080};
-    GameObject& holder = wall.AddChild("codebox");
-    holder.localPosition = {300, 300, 0};
-    boxObject = &AddPicture(holder, "box", {0, 0, 0}, {300, 200});
-    test::AddFrames(t, *boxObject, {1, 2, 1});
-    box = &t.Add<WestBox>(*boxObject);
-    BindClick(*boxObject, *boxObject, "WestBox", "OnClick");
+    boxObject = &rig->View("west", "wall/westbox/box");
+    box = boxObject->Get<WestBox>();
+    ASSERT_TRUE(box != nullptr && box->northJigSaw);
+    boardObject = box->northJigSaw.get();
+    board = boardObject->Get<EnvItem>();
+    ASSERT_NE(board, nullptr);
     dials.clear();
-    for (int k = 0; k < 3; ++k) {
-      GameObject& d = holder.AddChild("dial" + std::to_string(k + 1));
-      d.localPosition = {-90.0F + 90.0F * static_cast<float>(k), -150, 0};
-      GameObject& window = AddPicture(d, "window", {0, 0, 0}, {76, 100}, true);
-      GameObject& strip = AddPicture(d, "strip", {0, -72, 0}, {34, 168});
-      auto& control = t.Add<PassWordControl>(window);
-      control.password = &strip;
-      control.box = boxObject;
-      control.dy = kDy;
-      BindClick(window, window, "PassWordControl", "OnClick");
-      dials.push_back(&control);
+    for (const ObjRef* dial : {&box->password1, &box->password2, &box->password3}) {
+      ASSERT_TRUE(*dial);
+      dials.push_back(dial->get()->Get<PassWordControl>());
+      ASSERT_NE(dials.back(), nullptr);
     }
-    box->password1 = &dials[0]->gameObject();
-    box->password2 = &dials[1]->gameObject();
-    box->password3 = &dials[2]->gameObject();
-    box->password = "251";
-    box->bag = bags->bagObject;
-    box->bluegem = entries["bluegem"];
-    box->northJigSaw = boardObject;
-
-    skullObject = &AddPicture(wall, "skull", {-400, 300, 0}, {200, 200}, true);
-    test::AddFrames(t, *skullObject, {1, 2, 1, 1});
-    skull = &t.Add<WestSkull>(*skullObject);
-    BindClick(*skullObject, *skullObject, "WestSkull", "OnClick");
-    gemObject = &AddPicture(*skullObject, "gem", {0, 40, 0}, {60, 60});
-    test::AddFrames(t, *gemObject, {1, 2, 1});
-    t.Add<EnvItem>(*gemObject);
-    potionObject = &AddPicture(*skullObject, "skullpotion", {0, 40, 0}, {120, 80});
-    test::AddFrames(t, *potionObject, {1, 4, 1});
-    t.Add<EnvItem>(*potionObject);
-    skull->potion2 = entries["potion2"];
-    skull->bag = bags->bagObject;
-    skull->purplegem = entries["purplegem"];
-    skull->gem = gemObject;
-    skull->skullPotion = potionObject;
-
-    featherObject = &AddPicture(wall, "feather", {-100, 300, 0}, {80, 200}, true);
-    test::AddFrames(t, *featherObject, {1, 1});
-    feather = &t.Add<WestFeather>(*featherObject);
-    BindClick(*featherObject, *featherObject, "WestFeather", "OnClick");
-
-    paperObject = &AddPicture(wall, "paper", {-300, -400, 0}, {100, 70}, true);
-    paper = &t.Add<WestPaper4>(*paperObject);
-    paper->bagItem = entries["paper4"];
-    paper->bag = bags->bagObject;
-    BindClick(*paperObject, *paperObject, "WestPaper4", "OnClick");
-
-    rig->Wake();
-    rig->Enter();
-    rig->GoTo("west");
+    boxView = &rig->View("west", "wall/westbox/boxview");
+    skullObject = &rig->View("west", "wall/skull");
+    skull = skullObject->Get<WestSkull>();
+    gemObject = &rig->View("west", "wall/skull/gem");
+    potionObject = &rig->View("west", "wall/skull/potion");
+    featherObject = &rig->View("west", "wall/feather");
+    feather = featherObject->Get<WestFeather>();
+    paperObject = &rig->Takeable("west", "wall/paper4");
+    paper = paperObject->Get<WestPaper4>();
+    ASSERT_TRUE(skull != nullptr && feather != nullptr && paper != nullptr);
+    nouse = &rig->At("Canvas/room/nouse");
+  }
+  // The dials and the box take taps in the box's close-up.
+  void ZoomIn() {
+    t.Tap(*boxView);
+    t.Wait(0.5);
   }
   void Relaunch() {
     entries.clear();
@@ -123,11 +75,12 @@ class WestBoxTest : public ::testing::Test {
     RollTo(2, c);
   }
   [[nodiscard]] int Saved(const std::string& key) const { return t.store.GetInt("west|wall|" + key, -1); }
-  [[nodiscard]] bool InBag(const std::string& name) const { return bags->InBag(*entries.at(name)); }
+  [[nodiscard]] bool InBag(const std::string& name) const { return rig->InBag(*entries.at(name)); }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
+  GameObject* boxView = nullptr;
+  GameObject* nouse = nullptr;
   std::map<std::string, GameObject*> entries;
   GameObject* boardObject = nullptr;
   EnvItem* board = nullptr;
@@ -146,6 +99,7 @@ class WestBoxTest : public ::testing::Test {
 
 TEST_F(WestBoxTest, RightCodeWaitsForTheJigsawAndTheNextRoll) {
   Launch();
+  ZoomIn();
   SetCode(2, 5, 1);
   t.Wait(2.5);
   EXPECT_EQ(box->state, 0);
@@ -166,13 +120,14 @@ TEST_F(WestBoxTest, RightCodeWaitsForTheJigsawAndTheNextRoll) {
   t.Wait(0.2);
   EXPECT_TRUE(t.Sounded("lockopen"));
   EXPECT_EQ(box->state, 1);
-  EXPECT_EQ(Saved("codebox|box"), 1);
+  EXPECT_EQ(Saved("westbox|box"), 1);
   EXPECT_TRUE(boxObject->image->clickable);
 }
 
 TEST_F(WestBoxTest, DialRolledAwayDuringTheWaitKeepsItShut) {
   t.store.SetInt("north|wall|jigsaw", 1);
   Launch();
+  ZoomIn();
   SetCode(2, 5, 1);
   t.Wait(1.0);
   Roll(0);
@@ -184,27 +139,32 @@ TEST_F(WestBoxTest, DialRolledAwayDuringTheWaitKeepsItShut) {
 TEST_F(WestBoxTest, OpenBoxGivesTheBlueGemOnce) {
   t.store.SetInt("north|wall|jigsaw", 1);
   Launch();
+  ZoomIn();
   SetCode(2, 5, 1);
   t.Wait(2.1);
   ASSERT_EQ(box->state, 1);
-  // Dials still roll and sound; the box does not change.
-  Roll(1);
+  // Dials still roll and sound; the box does not change. (Asked directly: the
+  // open box lies over the dials and takes a tap there itself.)
+  dials[1]->OnClick();
+  t.Wait(0.5);
   t.Wait(2.5);
   EXPECT_EQ(box->state, 1);
 
   Relaunch();
   EXPECT_EQ(box->state, 1);
+  ZoomIn();
   EXPECT_TRUE(boxObject->image->clickable);
   t.Tap(*boxObject);
   EXPECT_EQ(box->state, 2);
-  EXPECT_EQ(Saved("codebox|box"), 2);
+  EXPECT_EQ(Saved("westbox|box"), 2);
   EXPECT_TRUE(InBag("bluegem"));
   t.Tap(*boxObject);
-  EXPECT_EQ(bags->Saved(), "bluegem");
+  EXPECT_EQ(rig->Saved(), "bluegem");
   Relaunch();
   EXPECT_EQ(box->state, 2);
+  ZoomIn();
   t.Tap(*boxObject);
-  EXPECT_EQ(bags->Saved(), "bluegem");
+  EXPECT_EQ(rig->Saved(), "bluegem");
 }
 
 TEST_F(WestBoxTest, SkullTakesOnlyTheSecondPotion) {
@@ -214,7 +174,7 @@ TEST_F(WestBoxTest, SkullTakesOnlyTheSecondPotion) {
   for (const char* selected : {"", "potion1"}) {
     SCOPED_TRACE(selected);
     if (*selected != '\0') {
-      BagRig::Select(*entries.at(selected));
+      rig->Select(*entries.at(selected));
     }
     t.Tap(*skullObject);
     t.Wait(0.2);
@@ -229,7 +189,7 @@ TEST_F(WestBoxTest, SkullTakesOnlyTheSecondPotion) {
 TEST_F(WestBoxTest, PourLeavesThePurpleGem) {
   t.store.SetString("bag", "potion2");
   Launch();
-  BagRig::Select(*entries.at("potion2"));
+  rig->Select(*entries.at("potion2"));
   t.Tap(*skullObject);
   EXPECT_EQ(skull->state, 1);
   EXPECT_FALSE(InBag("potion2"));
@@ -250,7 +210,7 @@ TEST_F(WestBoxTest, PourLeavesThePurpleGem) {
   EXPECT_EQ(gemObject->Get<EnvItem>()->state, 2);
   EXPECT_TRUE(InBag("purplegem"));
   t.Tap(*skullObject);
-  EXPECT_EQ(bags->Saved(), "purplegem");
+  EXPECT_EQ(rig->Saved(), "purplegem");
 }
 
 // The potion leaves the bag when the pour starts; a stop before the pour's
@@ -258,24 +218,24 @@ TEST_F(WestBoxTest, PourLeavesThePurpleGem) {
 TEST_F(WestBoxTest, RestartDuringThePourStillLeadsToTheGem) {
   t.store.SetString("bag", "potion2");
   Launch();
-  BagRig::Select(*entries.at("potion2"));
+  rig->Select(*entries.at("potion2"));
   t.Tap(*skullObject);
   t.Wait(0.5);
   ASSERT_EQ(skull->state, 1);
-  EXPECT_EQ(bags->Saved(), "");
+  EXPECT_EQ(rig->Saved(), "");
   EXPECT_EQ(Saved("skull"), 2);
   Relaunch();
   EXPECT_EQ(skull->state, 2);
   EXPECT_EQ(gemObject->Get<EnvItem>()->state, 1);
   EXPECT_EQ(potionObject->Get<EnvItem>()->state, 2);
   t.Wait(0.5);
-  EXPECT_EQ(gemObject->image->picture, test::LastFrame(*gemObject, 1, 2));
+  EXPECT_EQ(gemObject->image->picture, test::LastPicture(*gemObject, 1));
   t.Tap(*skullObject);
   EXPECT_TRUE(InBag("purplegem"));
   EXPECT_EQ(Saved("skull"), 3);
   Relaunch();
   EXPECT_EQ(gemObject->Get<EnvItem>()->state, 2);
-  EXPECT_EQ(bags->Saved(), "purplegem");
+  EXPECT_EQ(rig->Saved(), "purplegem");
 }
 
 TEST_F(WestBoxTest, FeatherFlipsAndForgets) {
@@ -285,7 +245,7 @@ TEST_F(WestBoxTest, FeatherFlipsAndForgets) {
     EXPECT_EQ(feather->state, expected);
   }
   t.Wait(0.5);
-  EXPECT_EQ(featherObject->image->picture, test::LastFrame(*featherObject, 1, 1));
+  EXPECT_EQ(featherObject->image->picture, test::LastPicture(*featherObject, 1));
   Relaunch();
   EXPECT_EQ(feather->state, 0);
 }
@@ -295,12 +255,12 @@ TEST_F(WestBoxTest, PaperGoesIntoTheBagOnce) {
   // Both taps before the paper has left the wall.
   paper->OnClick();
   paper->OnClick();
-  EXPECT_EQ(bags->Saved(), "paper4");
-  EXPECT_EQ(Saved("paper"), 1);
+  EXPECT_EQ(rig->Saved(), "paper4");
+  EXPECT_EQ(Saved("paper4"), 1);
   t.Wait(0.5);
-  EXPECT_EQ(paperObject->Parent(), rig->nouse);
+  EXPECT_EQ(paperObject->Parent(), nouse);
   Relaunch();
-  EXPECT_EQ(paperObject->Parent(), rig->nouse);
+  EXPECT_EQ(paperObject->Parent(), nouse);
 }
 
 }  // namespace

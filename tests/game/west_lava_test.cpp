@@ -5,60 +5,43 @@
 #include <vector>
 
 #include "game/west/lava.hpp"
-#include "tests/support/bag_rig.hpp"
-#include "tests/support/west_rig.hpp"
+#include "tests/support/scene_rig.hpp"
 
 namespace er {
 namespace {
 
-using test::AddPicture;
-using test::BagRig;
-using test::BindClick;
-
-// The west wall with the lava, its pour, hint and failure effect, and four
-// flasks mix1 to mix4, on a recipe each test chooses.
+// The shipped west wall's lava with its pour, hint and failure effect, and
+// four flasks mix1 to mix4, on a recipe each test chooses (set on the
+// scene's basin before it starts).
 class LavaTest : public ::testing::Test {
  protected:
   void Launch(const std::string& recipe) {
-    rig = std::make_unique<test::RoomRig>(t);
-    test::AddSounds(*rig->audio, {"pour", "lavaright", "lavawrong"});
-    bags = std::make_unique<BagRig>(t, *rig->canvas);
-    reward = &bags->Entry("lava");
-    GameObject& wall = rig->views["west"]->AddChild("wall");
-    wall.size = {1660, 1080};
-    lavaObject = &AddPicture(wall, "basin", {300, -300, 0}, {300, 200});
-    test::AddFrames(t, *lavaObject, {1, 2, 1, 1});
-    lava = &t.Add<WestLava>(*lavaObject);
-    BindClick(*lavaObject, *lavaObject, "WestLava", "OnClick");
-    pourObject = &AddPicture(wall, "pour", {300, -100, 0}, {100, 200});
-    test::AddFrames(t, *pourObject, {1, 2, 2, 2, 2});
-    t.Add<EnvItem>(*pourObject);
-    wrongObject = &AddPicture(wall, "wrong", {300, -300, 0}, {300, 200});
-    test::AddFrames(t, *wrongObject, {1, 3});
-    t.Add<EnvItem>(*wrongObject);
-    colorObject = &AddPicture(wall, "color", {500, -100, 0}, {80, 80});
-    test::AddFrames(t, *colorObject, {1, 1, 1, 1, 1});
-    hint = &t.Add<EnvItem>(*colorObject);
-    lava->password = recipe;
-    lava->pour = pourObject;
-    lava->wrong = wrongObject;
-    lava->color = colorObject;
-    lava->bagItem = reward;
-    lava->bag = bags->bagObject;
-    mixes.clear();
-    for (int d = 1; d <= 4; ++d) {
-      GameObject& m = AddPicture(wall, "mix" + std::to_string(d), {-500.0F + 150.0F * static_cast<float>(d), 200, 0},
-                                 {100, 140}, true);
-      test::AddFrames(t, m, {1, 1, 1});
-      auto& mix = t.Add<WestMix>(m);
-      mix.lava = lavaObject;
-      BindClick(m, m, "WestMix", "OnClick");
-      lava->list.emplace_back(&m);
-      mixes.push_back(&mix);
+    if (!t.store.HasKey("bag")) {
+      t.store.SetString("bag", "");  // without the book a new game starts with
     }
-    rig->Wake();
-    rig->Enter();
-    rig->GoTo("west");
+    rig = std::make_unique<test::SceneRig>(t);
+    rig->Launch("west", [this, &recipe] {
+      if (auto* basin = rig->View("west", "wall/lava/basin").Get<WestLava>()) {
+        basin->password = recipe;
+      }
+    });
+    reward = &rig->Entry("lava");
+    lavaObject = &rig->View("west", "wall/lava/basin");
+    lava = lavaObject->Get<WestLava>();
+    ASSERT_TRUE(lava != nullptr && lava->pour && lava->wrong && lava->color);
+    pourObject = lava->pour.get();
+    wrongObject = lava->wrong.get();
+    colorObject = lava->color.get();
+    hint = colorObject->Get<EnvItem>();
+    ASSERT_NE(hint, nullptr);
+    mixes.clear();
+    for (const ObjRef& m : lava->list) {
+      mixes.push_back(m ? m->Get<WestMix>() : nullptr);
+      ASSERT_NE(mixes.back(), nullptr);
+    }
+    // The flasks take taps in the lava's close-up.
+    t.Tap(rig->View("west", "wall/lavaview"));
+    t.Wait(0.5);
   }
 
   void Relaunch(const std::string& recipe) {
@@ -80,11 +63,10 @@ class LavaTest : public ::testing::Test {
     }
     return true;
   }
-  [[nodiscard]] int Saved(const std::string& name) const { return t.store.GetInt("west|wall|" + name, -1); }
+  [[nodiscard]] int Saved(const std::string& name) const { return t.store.GetInt("west|wall|lava|" + name, -1); }
 
   test::TestWorld t;
-  std::unique_ptr<test::RoomRig> rig;
-  std::unique_ptr<BagRig> bags;
+  std::unique_ptr<test::SceneRig> rig;
   GameObject* reward = nullptr;
   GameObject* lavaObject = nullptr;
   GameObject* pourObject = nullptr;
@@ -143,7 +125,7 @@ TEST_F(LavaTest, HintFollowsTheRecipeAndTheLastPourSolvesIt) {
   t.Wait(0.5);
   EXPECT_EQ(lava->state, 3);
   EXPECT_EQ(Saved("basin"), 3);
-  EXPECT_TRUE(bags->InBag(*reward));
+  EXPECT_TRUE(rig->InBag(*reward));
   EXPECT_FALSE(lavaObject->image->clickable);
 }
 
@@ -229,7 +211,7 @@ TEST_F(LavaTest, RestartBeginsAFreshAttemptAndReplaysAnUnfinishedPour) {
   // The pour picture still holds the colour that was pouring.
   EXPECT_EQ(pourObject->Get<EnvItem>()->state, 4);
   t.Wait(1.0);
-  EXPECT_EQ(pourObject->image->picture, test::LastFrame(*pourObject, 4, 2));
+  EXPECT_EQ(pourObject->image->picture, test::LastPicture(*pourObject, 4));
   PourAndSettle(2);
   EXPECT_EQ(Saved("pour"), 0);
   EXPECT_EQ(hint->state, 4);
@@ -251,7 +233,7 @@ TEST_F(LavaTest, RestartAfterTheRecipeKeepsFlasksLockedAndTheRewardWaiting) {
   t.Wait(2.5);
   EXPECT_FALSE(t.Sounded("pour"));
   t.Tap(*lavaObject);
-  EXPECT_TRUE(bags->InBag(*reward));
+  EXPECT_TRUE(rig->InBag(*reward));
   Relaunch("24");
   EXPECT_EQ(lava->state, 3);
   EXPECT_FALSE(lavaObject->image->clickable);

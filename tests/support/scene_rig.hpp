@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,16 @@
 #include "tests/support/test_world.hpp"
 
 namespace er::test {
+
+// The first picture the object's frames show in state s, as the scene lists them.
+inline std::string FirstPicture(const GameObject& o, int s) {
+  const auto* frames = o.Get<EnvItemImage>();
+  if (frames == nullptr || s < 0 || static_cast<std::size_t>(s) >= frames->ImageIndexList.size()) {
+    return "<no state " + std::to_string(s) + ">";
+  }
+  const int first = s == 0 ? 0 : frames->ImageIndexList[static_cast<std::size_t>(s) - 1] + 1;
+  return frames->ImageList[static_cast<std::size_t>(first)].file;
+}
 
 // The last picture the object's frames show in state s, as the scene lists them.
 inline std::string LastPicture(const GameObject& o, int s) {
@@ -32,10 +43,16 @@ class SceneRig {
 
   // Loads the scene, taps "enter" and walks to `view` (a child of
   // Canvas/room/content); throws, failing the test, when a step cannot be done.
-  void Launch(const std::string& view = "north") {
+  // `edit`, when given, runs after the load and before the first frame: it may
+  // set a scene-set field otherwise, as an edited scene file would (another
+  // recipe, another order), before any behaviour starts with it.
+  void Launch(const std::string& view = "north", const std::function<void()>& edit = {}) {
     t_.store.SetInt("startvideo", 1);
     if (!t_.Load("mainScene")) {
       throw std::runtime_error("mainScene does not load: " + t_.loadError);
+    }
+    if (edit) {
+      edit();
     }
     t_.Wait(0.5);
     t_.Tap(At("Canvas/start/content/enter"));
