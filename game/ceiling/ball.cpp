@@ -36,7 +36,6 @@ const std::vector<int>& ListOf(const IntListMap& map, int key) {
 }  // namespace
 
 void BallBall::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("ring", ring);
   v("crystal1", crystal1);
   v("crystal2", crystal2);
@@ -205,7 +204,6 @@ void BallBall::HideLight() {
 }
 
 void BallSpell::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("ball", ball);
 }

@@ -55,12 +55,13 @@ class BallBall final : public EnvItem, public RoomLightListener {
 
   static bool EqualsConfig(const IntListMap& a, const IntListMap& b);
 
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
+
  private:
   void Excute();
   void HideLight();
   void Fizzle();
-  void OnSwitch(bool on) override;
-  void OnLampFinished() override;
   [[nodiscard]] GameObject* LineCopy() const;
   [[nodiscard]] GameObject* Crystal(int shape) const;
 };

@@ -48,7 +48,6 @@ void EastAsh::Excute() {
 // --- the seed box -----------------------------------------------------------------
 
 void EastBox::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("ash", ash);
   v("currentSeed", currentSeed);
   v("currentSeed2", currentSeed2);
@@ -155,7 +154,6 @@ bool EastBox::Plant() {
 // --- the paper under the heap -------------------------------------------------------
 
 void EastPaper1::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("paper1", paper1);
   v("bag", bag);
 }
@@ -193,7 +191,6 @@ void EastPaper1::ChangeInfo() {
 // --- the broom ----------------------------------------------------------------------
 
 void EashBroom::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("ash", ash);
   v("box", box);
   v("paper", paper);

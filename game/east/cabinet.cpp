@@ -32,7 +32,6 @@ EastCabinetItem* ItemOn(const ObjRef& ref) {
 }  // namespace
 
 void EastCabinet::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("cabinet1", cabinet1);
   v("cabinet2", cabinet2);
   v("cabinet3", cabinet3);
@@ -122,7 +121,6 @@ void EastCabinet::ChangeInfo() {
 }
 
 void EastCabinetItem::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("item", item);
   v("bag", bag);
 }

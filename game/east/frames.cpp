@@ -65,7 +65,6 @@ void ListenForLight(T& item, void (T::*onRoom)(bool)) {
 // --- a frame of the row ---------------------------------------------------------
 
 void EastFrame::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("northSwitch", northSwitch);
   v("westLight", westLight);
@@ -172,7 +171,6 @@ void EastFrame::Excute() {
 // --- the frame with the compartment ---------------------------------------------
 
 void EastFrameBox::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("northSwitch", northSwitch);
   v("westLight", westLight);

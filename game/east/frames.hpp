@@ -34,11 +34,11 @@ class EastFrame final : public EnvItem, public RoomLightListener {
   void Excute();
   void ResetAllFrame();
   void ChangeInfo();
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
 
  private:
   void OnRoomActive(bool shown);
-  void OnSwitch(bool on) override;
-  void OnLampFinished() override;
   void Wobble(int endState, bool storeEnd);
 };
 
@@ -69,11 +69,11 @@ class EastFrameBox final : public EnvItem, public RoomLightListener {
   void ResetAllFrame();
   void UnLock();
   void ChangeInfo();
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
 
  private:
   void OnRoomActive(bool shown);
-  void OnSwitch(bool on) override;
-  void OnLampFinished() override;
   void EndSlide();
   [[nodiscard]] bool RowDone() const;
 };

@@ -101,7 +101,6 @@ void NorthJigSaw::OnClick() {
 // --- a slot -------------------------------------------------------------------
 
 void NorthPaper::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("paper", paper);
 }
 
@@ -129,7 +128,6 @@ void NorthPaper::ChangeInfo() {
 // --- the completed picture ----------------------------------------------------
 
 void NorthPaperComplete::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("star", star);
 }
 

@@ -64,7 +64,6 @@ void NorthViewMoon::OnClick() {
 // --- the moon -----------------------------------------------------------------
 
 void NorthMoon::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("up", up);
   v("down", down);
   v("left", left);
@@ -194,7 +193,6 @@ Routine NorthMoon::Check() {
 // --- the bat ------------------------------------------------------------------
 
 void NorthWindowBat::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bg", bg);
   v("batwing", batwing);
 }
@@ -276,7 +274,6 @@ void NorthWindowBat::Resume() {
 // --- the wing -----------------------------------------------------------------
 
 void NorthBatwing::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bag", bag);
   v("batwing", batwing);
 }

@@ -40,7 +40,6 @@ constexpr int kTaken = 2;
 // --- the drawer -------------------------------------------------------------
 
 void NorthTableControl::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("key", key);
   v("drawer", drawer);
   v("item", item);
@@ -145,7 +144,6 @@ void NorthTableControl::ChangeInfo() {
 // --- the object in the drawer ---------------------------------------------------
 
 void NorthDrawerItem::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bag", bag);
   v("item", item);
 }
@@ -180,7 +178,6 @@ void NorthDrawerItem::ChangeInfo() {
 // --- the book holder --------------------------------------------------------------
 
 void NorthHolder::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("book", book);
   v("holderBook", holderBook);
 }

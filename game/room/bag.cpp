@@ -266,7 +266,6 @@ bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const 
 }
 
 void BagItem::Fields(FieldVisitor& v) {
-  BaseItem::Fields(v);
   v("active", active);
   v("Scroll", Scroll);
 }

@@ -14,7 +14,8 @@ namespace er {
 
 ER_REGISTER(EnvItem) {}
 
-void BaseItem::Fields(FieldVisitor& v) {
+void BaseItem::BaseFields(FieldVisitor& v) {
+  Behaviour::BaseFields(v);
   v("state", state);
   v("StoreState", StoreState);
 }
@@ -30,8 +31,8 @@ void BaseItem::Save() {
   StoreState = state;
 }
 
-void EnvItem::Fields(FieldVisitor& v) {
-  BaseItem::Fields(v);
+void EnvItem::BaseFields(FieldVisitor& v) {
+  BaseItem::BaseFields(v);
   v("ViewState", ViewState);
   v("clickSound", clickSound);
   v("storeKey", storeKey);

@@ -15,7 +15,7 @@ class BaseItem : public Behaviour {
   int state = 0;
   int StoreState = 0;  // NOLINT(readability-identifier-naming): the game's own name
 
-  void Fields(FieldVisitor& v) override;
+  void BaseFields(FieldVisitor& v) override;
 
   void SetState(int v) { SetState(v, true); }
   void SetState(int v, bool enableSave);
@@ -43,7 +43,7 @@ class EnvItem : public BaseItem {
   std::string clickSound = "tap_object";
   std::string storeKey;
 
-  void Fields(FieldVisitor& v) override;
+  void BaseFields(FieldVisitor& v) override;
   // Loading the saved state is the one creation step of every item.
   void Awake() final;
   // Shows the state's pictures; items with their own first-frame step replace it.

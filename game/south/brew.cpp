@@ -58,7 +58,6 @@ bool HasFramesNow(const ObjRef& ref) {
 // --- the pot ------------------------------------------------------------------
 
 void SouthBrew::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("stick", stick);
   v("brewStick", brewStick);
   v("wrong", wrong);
@@ -340,7 +339,6 @@ void SouthBrew::AddItem(GameObject* item) {
 // --- an ingredient's place ----------------------------------------------------
 
 void SouthMixItem::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("Brew", Brew);
   v("bagItem", bagItem);
 }

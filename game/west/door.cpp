@@ -41,7 +41,6 @@ BagItem* EntryOf(const ObjRef& ref) {
 }  // namespace
 
 void WestDoor::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("key", key);
   v("lockItem", lockItem);
   v("hand", hand);
@@ -113,7 +112,6 @@ Routine WestDoor::UnLock() {
 }
 
 void WestHand::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bluegem", bluegem);
   v("purplegem", purplegem);
   v("yellowgem", yellowgem);

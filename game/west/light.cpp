@@ -11,7 +11,6 @@ ER_REGISTER(WestLight) {
 }
 
 void WestLight::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bulb", bulb);
   v("northSwitch", northSwitch);
   v("lighton", lighton);

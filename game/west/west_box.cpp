@@ -38,7 +38,6 @@ EnvItem* ItemOf(const ObjRef& ref) {
 }  // namespace
 
 void WestBox::Fields(FieldVisitor& v) {
-  PassWordBox::Fields(v);
   v("bag", bag);
   v("bluegem", bluegem);
   v("northJigSaw", northJigSaw);
@@ -123,7 +122,6 @@ void WestBox::OnClick() {
 }
 
 void WestSkull::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("potion2", potion2);
   v("bag", bag);
   v("purplegem", purplegem);
@@ -218,7 +216,6 @@ void WestFeather::OnClick() {
 }
 
 void WestPaper4::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bagItem", bagItem);
   v("bag", bag);
 }
