@@ -122,10 +122,34 @@ std::optional<HelpBook> LoadHelpBook(const std::string& file, std::string& error
     error = file + ": " + where + ": field \"" + field + "\" is missing or wrong";
     return std::nullopt;
   };
-  if (!j.contains("steps") || !j["steps"].is_array()) {
-    return bad("the file", "steps");
+  // The hints sit in the walkthrough's rows, beside the text of the step they lead to.
+  std::vector<const Json*> hints;
+  if (!j.contains("walkthrough") || !j["walkthrough"].is_array()) {
+    return bad("the file", "walkthrough");
   }
-  for (const Json& s : j["steps"]) {
+  for (const Json& block : j["walkthrough"]) {
+    if (!block.is_object() || !block.contains("table")) {
+      continue;
+    }
+    if (!block["table"].is_array()) {
+      return bad("a walkthrough block", "table");
+    }
+    for (const Json& row : block["table"]) {
+      if (row.is_object() && row.contains("hints")) {
+        if (!row["hints"].is_array()) {
+          return bad("row " + row.value("step", std::string("?")), "hints");
+        }
+        for (const Json& h : row["hints"]) {
+          hints.push_back(&h);
+        }
+      }
+    }
+  }
+  for (const Json* hint : hints) {
+    const Json& s = *hint;
+    if (!s.is_object()) {
+      return bad("a hint", "hints");
+    }
     HelpStep step;
     const std::string where = "step " + (s.contains("id") && s["id"].is_string() ? s["id"].get<std::string>() : "?");
     for (const char* f : {"id", "wall", "target"}) {
@@ -148,6 +172,9 @@ std::optional<HelpBook> LoadHelpBook(const std::string& file, std::string& error
     }
     std::copy(tiers.begin(), tiers.end(), step.tiers.begin());
     step.badge = s.value("badge", false);
+    if (book.Find(step.id) != nullptr) {
+      return bad(where + " (named twice)", "id");
+    }
     for (const std::string& c : step.done) {
       if (!Parse(c)) {
         return bad(where + " (\"" + c + "\")", "done");
