@@ -31,6 +31,11 @@ EMSCRIPTEN_KEEPALIVE const char* er_web_dump() {
   return text.c_str();
 }
 
+// For the page's scripts: the game time of the last frame, in seconds (-1 before the start).
+EMSCRIPTEN_KEEPALIVE double er_web_time() {
+  return er::front::WebTime();
+}
+
 // The page calls this on every input event: the main loop rests while nothing moves.
 EMSCRIPTEN_KEEPALIVE void er_web_wake() {
   er::front::WebWake();

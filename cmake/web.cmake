@@ -69,7 +69,7 @@ function(er_web_program target)
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864"
     "SHELL:-s FORCE_FILESYSTEM=1" -lidbfs.js
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"
-    "SHELL:-s EXPORTED_FUNCTIONS=[_main,_er_web_dump,_er_web_wake]"
+    "SHELL:-s EXPORTED_FUNCTIONS=[_main,_er_web_dump,_er_web_time,_er_web_wake]"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS,UTF8ToString]"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     ${er_packed})

@@ -91,6 +91,7 @@ class WebRun {
   void Frame();
   void Wake();
   [[nodiscard]] std::string Dump();
+  [[nodiscard]] double Time() const { return world_->Time(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -322,6 +323,10 @@ int StartWeb(const WebOptions& options) {
 
 std::string WebDump() {
   return g_run != nullptr ? g_run->Dump() : std::string();
+}
+
+double WebTime() {
+  return g_run != nullptr ? g_run->Time() : -1.0;
 }
 
 void WebWake() {

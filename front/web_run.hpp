@@ -22,6 +22,9 @@ int StartWeb(const WebOptions& options);
 // writes it; empty before the game has started.
 std::string WebDump();
 
+// The game time of the last frame (seconds), or -1 before the game has started.
+double WebTime();
+
 // Runs a frame soon: the page calls it on every input event, since the loop
 // rests while nothing moves.
 void WebWake();

@@ -40,6 +40,11 @@
     frames: function () {
       return Module.erFrames || 0;
     },
+    // The game time of the last frame, in seconds: what the driver's `wait` counts (the page's frames
+    // keep to real time, but a slow frame moves the game on 1/10 s at most).
+    time: function () {
+      return Module._er_web_time ? Module._er_web_time() : -1;
+    },
   });
 
   function fail(text) {
