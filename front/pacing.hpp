@@ -3,6 +3,7 @@
 // How fast a busy window shows frames. No SDL here, so the unit tests can
 // drive it on a clock of their own.
 
+#include <algorithm>
 #include <string_view>
 
 namespace er::front {
@@ -44,5 +45,24 @@ class PresentPacer {
   bool havePresented_ = false;
   double lastPresented_ = 0.0;
 };
+
+// How far a frame moves game time on, from the real time since the last frame. Only what moves could
+// jump, so a busy game's step is capped; after a rest the clock simply catches up. The rest is given
+// apart: it passes before the input that ended it is handled, or a finger that woke the game would
+// count as held for the whole rest (a long press, which takes no tap).
+struct FrameTime {
+  double rest = 0.0;  // game time to pass before this frame's input
+  double step = 0.0;  // the frame's own step, after its input
+};
+
+inline FrameTime NextFrameTime(double sinceLast, bool wasBusy, double longestStep, double frame) {
+  if (wasBusy) {
+    return {0.0, std::min(sinceLast, longestStep)};
+  }
+  if (sinceLast <= frame) {
+    return {0.0, sinceLast};
+  }
+  return {sinceLast - frame, frame};
+}
 
 }  // namespace er::front

@@ -20,6 +20,7 @@
 #include "engine/time/clock.hpp"
 #include "front/browser.hpp"
 #include "front/mapping.hpp"
+#include "front/pacing.hpp"
 #include "front/renderer.hpp"
 #include "front/sound.hpp"
 #include "front/video_decoder.hpp"
@@ -235,8 +236,11 @@ void WebRun::Frame() {
   const double now = RealNow();
   double dt = kFirstFrame;
   if (!first_) {
-    // Only what moves could jump; after a rest the clock simply catches up.
-    dt = wasBusy_ ? std::min(now - lastReal_, kLongestStep) : now - lastReal_;
+    const FrameTime t = NextFrameTime(now - lastReal_, wasBusy_, kLongestStep, kFirstFrame);
+    if (t.rest > 0.0) {
+      world_->Step(t.rest);
+    }
+    dt = t.step;
   }
   lastReal_ = now;
   for (SDL_Event e; SDL_PollEvent(&e) == 1;) {

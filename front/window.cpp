@@ -464,9 +464,11 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
     } else {
       const double now = RealNow();
       if (!first) {
-        dt = now - lastReal;
-        // Only what moves could jump; after a rest the clock simply catches up.
-        dt = wasBusy ? std::min(dt, kLongestStep) : dt;
+        const FrameTime t = NextFrameTime(now - lastReal, wasBusy, kLongestStep, kSteadyFrame);
+        if (t.rest > 0.0) {
+          world.Step(t.rest);
+        }
+        dt = t.step;
       }
       lastReal = now;
     }

@@ -75,3 +75,21 @@ TEST(PresentPacerTest, AFrameSlowerThanARefreshIsNotHeldBackFurther) {
 
 }  // namespace
 }  // namespace er
+
+// A busy game's step is capped; after a rest the rest passes first, apart from the frame's own step, so
+// the input that ended the rest is handled at the time it came.
+TEST(FrameTimeTest, ARestPassesBeforeTheInputThatEndsIt) {
+  struct Case {
+    double sinceLast;
+    bool wasBusy;
+    double rest;
+    double step;
+  };
+  const double frame = 1.0 / 60.0;
+  for (const Case& c : {Case{0.016, true, 0.0, 0.016}, Case{0.5, true, 0.0, 0.1}, Case{0.01, false, 0.0, 0.01},
+                        Case{5.0, false, 5.0 - frame, frame}}) {
+    const er::front::FrameTime t = er::front::NextFrameTime(c.sinceLast, c.wasBusy, 0.1, frame);
+    EXPECT_DOUBLE_EQ(t.rest, c.rest) << c.sinceLast;
+    EXPECT_DOUBLE_EQ(t.step, c.step) << c.sinceLast;
+  }
+}
