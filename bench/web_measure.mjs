@@ -4,7 +4,7 @@
 // cost of the game resting on a wall (frames run, CPU time).
 //
 //   npm ci --prefix bench/web
-//   node bench/web_measure.mjs [--page build-web/page] [--runs 5] [--rest 20] [--json FILE]
+//   node bench/web_measure.mjs [--page build-web/page] [--runs 5] [--rest 20] [--json FILE] [--profile FILE]
 //
 // The page folder is copied first (a rebuild meanwhile cannot mix two builds) and served on 127.0.0.1 on
 // a free port. Every step has a bounded time-out; the browser and the server are always closed.
@@ -295,14 +295,55 @@ async function openPage(browser) {
   return { page, cdp };
 }
 
+// A CPU profile of the renderer up to the first frame: where the main thread's time went, by function
+// (the program's own functions are wasm-function[N] unless the build keeps a name section).
+async function startProfile(cdp) {
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  await cdp.send('Profiler.start');
+}
+
+async function stopProfile(cdp, file) {
+  const { profile } = await cdp.send('Profiler.stop');
+  fs.writeFileSync(file, JSON.stringify(profile));
+  const self = new Map();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  profile.samples.forEach((id, i) => {
+    const f = byId.get(id).callFrame;
+    const key = `${f.functionName || '(anonymous)'} ${f.url ? path.basename(f.url) : ''}`.trim();
+    self.set(key, (self.get(key) ?? 0) + (profile.timeDeltas[i] ?? 0) / 1000);
+  });
+  // Phases of the start, each with everything it calls (found only in a build that keeps its function
+  // names: link with --profiling-funcs), and what V8 counts by itself.
+  const PHASES = [['rasterising SVG pictures', /RasteriseSvg|IMG_LoadSizedSVG/], ['creating the WebGL renderer', /SDL_CreateRenderer/],
+    ['loading the scene', /World::LoadScene/], ['opening the sound device', /OpenAudioDevice|EMSCRIPTENAUDIO_OpenDevice/],
+    ['opening the save', /KeyValueStore::OpenFile/], ['the game\'s main()', /^main$/], ['the game\'s frames', /Browser_mainLoop_runner/],
+    ['(idle)', /^\(idle\)$/], ['(garbage collector)', /^\(garbage collector\)$/], ['(program)', /^\(program\)$/]];
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
+  const phases = PHASES.map(([name]) => [name, 0]);
+  profile.samples.forEach((id, i) => {
+    const hit = new Set();
+    for (let at = id; at !== undefined; at = parent.get(at)) {
+      const fn = byId.get(at).callFrame.functionName;
+      PHASES.forEach(([, re], k) => { if (re.test(fn)) hit.add(k); });
+    }
+    for (const k of hit) phases[k][1] += (profile.timeDeltas[i] ?? 0) / 1000;
+  });
+  const total = profile.timeDeltas.reduce((a, b) => a + b, 0) / 1000;
+  const groups = [['all sampled, from the navigation to the first frame', total], ...phases.filter(([, ms]) => ms > 0)];
+  const top = [...self].sort((a, b) => b[1] - a[1]).slice(0, 15).map(([k, v]) => [k.length > 90 ? k.slice(0, 87) + '...' : k, v]);
+  return { top, groups };
+}
+
 // ---- one run: a first visit, then a return in a browser started again on the same profile ------------
 
-async function run(index, url, log, profiles, withRest) {
+async function run(index, url, log, profiles, withRest, current) {
   const profile = path.join(profiles, `run${index}`);
   const out = {};
   let browser;
   try {
-    browser = await launch(profile);
+    browser = current.browser = await launch(profile);
     let { page, cdp } = await openPage(browser);
     log.length = 0;
     out.first = await visit(page, url);
@@ -310,10 +351,12 @@ async function run(index, url, log, profiles, withRest) {
     await settleFirstVisit(page);
     out.requests = [...log];
     await browser.close();
-    browser = await launch(profile);
+    browser = current.browser = await launch(profile);
     ({ page, cdp } = await openPage(browser));
     log.length = 0;
+    if (withRest && args.profile) await startProfile(cdp);
     out.back = await visit(page, url);
+    if (withRest && args.profile) out.profile = await stopProfile(cdp, args.profile);
     out.back.memory = await memory(page, browser, cdp);
     out.backRequests = [...log];
     // A reload in the same browser: its process and caches warm.
@@ -400,9 +443,21 @@ async function main() {
   const server = await serve(folder, log);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const runs = [];
+  const current = {}; // the browser of the run under way, closed here if the run overruns
   try {
-    for (let i = 0; i < RUNS; i++) {
-      const r = await withTimeout(run(i, url, log, profiles, i === RUNS - 1), 120 + REST_SECONDS, `run ${i + 1}`);
+    for (let i = 0, failures = 0; i < RUNS; i++) {
+      let r;
+      try {
+        r = await withTimeout(run(`${i}-${failures}`, url, log, profiles, i === RUNS - 1, current), 120 + 2 * REST_SECONDS, `run ${i + 1}`);
+      } catch (e) {
+        // A browser that died (or stalled) on a loaded machine: the run again from a fresh profile, as
+        // many times in all as there are runs.
+        console.error(`run ${i + 1} failed: ${e.message ?? e}`);
+        await current.browser?.close().catch(() => {});
+        if (++failures > RUNS) throw e;
+        i--;
+        continue;
+      }
       runs.push(r);
       console.error(`run ${i + 1}: first ${Math.round(r.first.firstFrame)} ms, return ${Math.round(r.back.firstFrame)} ms, reload ${Math.round(r.reload.firstFrame)} ms`);
     }
@@ -421,6 +476,12 @@ async function main() {
   console.log(table(out.files) + '\n');
   console.log('Where the time goes (ms from the navigation\'s start: each file received, the first frame with content, the frame after):\n');
   console.log(table(out.breakdown));
+  const profiled = runs.find((r) => r.profile)?.profile;
+  if (profiled) {
+    console.log(`\nThe return visit's renderer up to its first frame, self time (ms), the CPU profile in ${args.profile}:\n`);
+    console.log(table([['phase (with what it calls)', 'ms'], ...profiled.groups.map(([k, v]) => [k, v.toFixed(1)])]) + '\n');
+    console.log(table([['function', 'ms'], ...profiled.top.map(([k, v]) => [k, v.toFixed(1)])]));
+  }
   if (args.json) fs.writeFileSync(args.json, JSON.stringify({ runs, size, load }, null, 1));
   return out.backOk && out.sizeOk ? 0 : 1;
 }
