@@ -111,8 +111,11 @@ function processes(root) {
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       const cmdline = fs.readFileSync(`/proc/${name}/cmdline`, 'utf8').split(/[\0 ]/); // zygote children retitle themselves: one line, blanks between
       const rss = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${name}/status`, 'utf8'));
+      // Proportional share: pages shared between the processes (the program's libraries) counted once in a sum.
+      let pss = null;
+      try { pss = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${name}/smaps_rollup`, 'utf8')); } catch { /* an older kernel */ }
       all.push({ pid: Number(name), ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / TICK,
-        rss: rss ? Number(rss[1]) * 1024 : 0, type: (cmdline.find((a) => a.startsWith('--type=')) ?? '--type=browser').slice(7),
+        rss: rss ? Number(rss[1]) * 1024 : 0, pss: pss ? Number(pss[1]) * 1024 : NaN, type: (cmdline.find((a) => a.startsWith('--type=')) ?? '--type=browser').slice(7),
         utility: (cmdline.find((a) => a.startsWith('--utility-sub-type=')) ?? '').slice(19) });
     } catch {
       // gone meanwhile
@@ -180,7 +183,8 @@ function markFirstFrame() {
 
 // Navigates and waits for the first frame with content; returns its time from the navigation's start
 // and where the page's time went until then.
-async function visit(page, url) {
+async function visit(page, url, cdp) {
+  const before = await metrics(cdp);
   await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 60000 });
   const mark = await until('the first frame with content', 60, () => page.evaluate(() => {
     const b = window.__erBench;
@@ -188,6 +192,10 @@ async function visit(page, url) {
     return b.running !== undefined && b.nextFrame !== undefined ? b : null;
   }), 20);
   if (mark.failed) throw new Error(`the game did not start: ${mark.failed}`);
+  // The main thread's busy time up to here: less swayed by other work on the machine than the wall time.
+  // A navigation to a new renderer process starts its count again (the blank page's is next to nothing).
+  const after = await metrics(cdp);
+  const busy = (after.TaskDuration - (after.TaskDuration >= before.TaskDuration ? before.TaskDuration : 0)) * 1000;
   const timing = await page.evaluate(() => {
     const nav = performance.getEntriesByType('navigation')[0];
     const done = (name) => {
@@ -198,7 +206,7 @@ async function visit(page, url) {
       wasm: done('enchanted-room.wasm'), data: done('enchanted-room.data'), controlled: !!navigator.serviceWorker?.controller };
   });
   const intro = await page.evaluate(() => window.erGame.dump().video.playing);
-  return { firstFrame: mark.running, nextFrame: mark.nextFrame, instantiated: mark.instantiated, runtime: mark.runtime, intro, ...timing };
+  return { firstFrame: mark.running, busy, nextFrame: mark.nextFrame, instantiated: mark.instantiated, runtime: mark.runtime, intro, ...timing };
 }
 
 async function tap(page, target) {
@@ -284,7 +292,7 @@ async function memory(page, browser, cdp) {
   const procs = processes(browser.process().pid);
   const wasm = await page.evaluate(() => (window.Module && window.Module.HEAPU8 ? window.Module.HEAPU8.length : null));
   return { jsHeapUsed: m.JSHeapUsedSize, jsHeapTotal: m.JSHeapTotalSize, wasm, renderer: renderer(procs)?.rss,
-    gpu: procs.find((p) => p.type === 'gpu-process')?.rss, all: procs.reduce((s, p) => s + p.rss, 0) };
+    gpu: procs.find((p) => p.type === 'gpu-process')?.rss, all: procs.reduce((s, p) => s + p.pss, 0) };
 }
 
 async function openPage(browser) {
@@ -346,7 +354,7 @@ async function run(index, url, log, profiles, withRest, current) {
     browser = current.browser = await launch(profile);
     let { page, cdp } = await openPage(browser);
     log.length = 0;
-    out.first = await visit(page, url);
+    out.first = await visit(page, url, cdp);
     out.first.memory = await memory(page, browser, cdp);
     await settleFirstVisit(page);
     out.requests = [...log];
@@ -355,13 +363,13 @@ async function run(index, url, log, profiles, withRest, current) {
     ({ page, cdp } = await openPage(browser));
     log.length = 0;
     if (withRest && args.profile) await startProfile(cdp);
-    out.back = await visit(page, url);
+    out.back = await visit(page, url, cdp);
     if (withRest && args.profile) out.profile = await stopProfile(cdp, args.profile);
     out.back.memory = await memory(page, browser, cdp);
     out.backRequests = [...log];
     // A reload in the same browser: its process and caches warm.
     log.length = 0;
-    out.reload = await visit(page, url);
+    out.reload = await visit(page, url, cdp);
     if (withRest) out.rest = await rest(page, browser, cdp);
   } finally {
     await browser?.close().catch(() => {});
@@ -397,13 +405,14 @@ function report(runs, size) {
   const first = runs.map((r) => r.first.firstFrame), back = runs.map((r) => r.back.firstFrame), reload = runs.map((r) => r.reload.firstFrame);
   const restRun = runs.find((r) => r.rest)?.rest;
   const mem = (m) => `JS heap ${MB(m.jsHeapUsed)} MB used of ${MB(m.jsHeapTotal)}; wasm memory ${m.wasm ? MB(m.wasm) : '?'} MB; ` +
-    `renderer RSS ${m.renderer ? MB(m.renderer) : '?'} MB, GPU process ${m.gpu ? MB(m.gpu) : '?'} MB, all of Chromium ${MB(m.all)} MB`;
+    `renderer RSS ${m.renderer ? MB(m.renderer) : '?'} MB, GPU process ${m.gpu ? MB(m.gpu) : '?'} MB; all of Chromium ${MB(m.all)} MB (PSS)`;
   const backOk = median(back) <= TARGETS.returnFirstFrameMs, sizeOk = size.gzip <= TARGETS.downloadGzipBytes;
   const rows = [['figure', 'measured', 'target'],
     ['first frame with content, first visit (fresh profile)', ms(first), ''],
     ['first frame with content, return visit (browser started again)', ms(back),
       `<= ${TARGETS.returnFirstFrameMs} ms: ${backOk ? 'met' : `missed by ${Math.round(median(back) - TARGETS.returnFirstFrameMs)} ms`}`],
     ['first frame with content, reload (same browser)', ms(reload), ''],
+    ['main thread busy until then: first / return / reload', ['first', 'back', 'reload'].map((k) => `${Math.round(median(runs.map((r) => r[k].busy)))} ms`).join(' / '), ''],
     ['download of a first visit, gzip -9', `${MB(size.gzip)} MB (${size.gzip} B)`,
       `<= ${MB(TARGETS.downloadGzipBytes)} MB: ${sizeOk ? 'met' : `missed by ${MB(size.gzip - TARGETS.downloadGzipBytes)} MB`}`],
     ['download of a first visit, raw / brotli 11', `${MB(size.raw)} MB / ${MB(size.brotli)} MB`, ''],
@@ -420,13 +429,13 @@ function report(runs, size) {
   }
   const files = [['file', 'raw', 'gzip -9', 'brotli 11', 'fetched'], ...size.files.map((f) => [f.file, f.raw, f.gzip, f.brotli, f.times]),
     ['all', size.raw, size.gzip, size.brotli, '']];
-  const breakdown = [['run', 'visit', 'html', 'enchanted-room.js', '.wasm', '.data', 'instantiated', 'runtime ready', 'first frame', 'next frame', 'from the worker', 'intro']];
+  const breakdown = [['run', 'visit', 'html', 'enchanted-room.js', '.wasm', '.data', 'instantiated', 'runtime ready', 'first frame', 'next frame', 'main thread busy', '.wasm from the worker', 'intro']];
   runs.forEach((r, i) => {
     for (const [name, v] of [['first', r.first], ['return', r.back], ['reload', r.reload]]) {
       const t = (x) => (x ? Math.round(x.end) : '-');
       const at = (x) => (x === undefined ? '-' : Math.round(x));
-      breakdown.push([i + 1, name, Math.round(v.html), t(v.js), t(v.wasm), t(v.data), at(v.instantiated), at(v.runtime), Math.round(v.firstFrame), Math.round(v.nextFrame),
-        v.controlled ? 'yes' : 'no', v.intro ? 'plays' : 'seen']);
+      breakdown.push([i + 1, name, Math.round(v.html), t(v.js), t(v.wasm), t(v.data), at(v.instantiated), at(v.runtime), Math.round(v.firstFrame), Math.round(v.nextFrame), Math.round(v.busy),
+        v.wasm?.fromWorker ? 'yes' : 'no', v.intro ? 'plays' : 'seen']);
     }
   });
   return { rows, files, breakdown, backOk, sizeOk };
@@ -474,7 +483,7 @@ async function main() {
   console.log(table(out.rows) + '\n');
   console.log('What a first visit fetches (bytes):\n');
   console.log(table(out.files) + '\n');
-  console.log('Where the time goes (ms from the navigation\'s start: each file received, the first frame with content, the frame after):\n');
+  console.log('Where the time goes (ms from the navigation\'s start: each file received, the program instantiated, its runtime ready, the first frame with content, the frame after; the main thread\'s busy time until then):\n');
   console.log(table(out.breakdown));
   const profiled = runs.find((r) => r.profile)?.profile;
   if (profiled) {

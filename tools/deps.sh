@@ -13,6 +13,7 @@ packages=(
   appstream
   xvfb
   emscripten nodejs dpkg-dev tcl xz-utils
+  chromium
 )
 
 missing=()
