@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/port/from_chars.hpp"
 #include "engine/scene/math.hpp"
 
 namespace er::front {
@@ -39,7 +40,7 @@ inline std::variant<std::vector<ReplayTap>, ReplayError> ParseReplay(std::istrea
   int number = 0;
   auto number_of = [](const std::string& word, auto& into) {
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, into);
+    auto [ptr, ec] = FromChars(word.data(), end, into);
     return ec == std::errc() && ptr == end;
   };
   while (std::getline(in, line)) {

@@ -3,7 +3,11 @@
 assets/tools/make_*pictures.py), run again into a scratch folder, writes exactly the pictures that ship
 (so a code changed in a scene file without its pictures redrawn fails here), no picture is written by
 two generators, every picture that ships or that a scene names is written by one of them, and every code, recipe, order and
-spell the scenes hold is written in docs/walkthrough.md as the scene holds it.
+spell the scenes hold is written in the walkthrough as the scene holds it.
+
+The walkthrough, the game's hints and the notebook's clues are one file, assets/steps.json:
+docs/walkthrough.md is written from it (tools/make_walkthrough.py) and must be up to date, the
+checks below read its rows, and its hints and notebook entries hold the same values.
 
 Usage: python3 tests/clues.py [BINARY]   (the binary is not used; CTest passes it)
 """
@@ -15,6 +19,7 @@ TOOLS = os.path.join(ROOT, "assets", "tools")
 PICTURES = os.path.join(ROOT, "assets", "pictures")
 SCENES = os.path.join(ROOT, "assets", "scenes")
 WALKTHROUGH = os.path.join(ROOT, "docs", "walkthrough.md")
+STEPS = os.path.join(ROOT, "assets", "steps.json")
 
 
 def fields_of(kind):
@@ -65,15 +70,27 @@ def the(kind):
     return found[0][1]
 
 
+def steps_file():
+    with open(STEPS, encoding="utf-8") as f:
+        return json.load(f)
+
+
 def walkthrough_rows():
     """{step name: the whole table row} of the walkthrough; a step named twice keeps every row."""
     rows = {}
-    with open(WALKTHROUGH, encoding="utf-8") as f:
-        for line in f:
-            cells = [c.strip() for c in line.strip().strip("|").split("|")]
-            if line.startswith("|") and len(cells) >= 4 and cells[0] not in ("step", "---"):
-                rows.setdefault(cells[0], []).append(line)
+    for block in steps_file()["walkthrough"]:
+        for r in block.get("table", []):
+            rows.setdefault(r["step"], []).append(" | ".join(r[k] for k in ("step", "does", "gives", "clue")))
     return {k: " ".join(v) for k, v in rows.items()}
+
+
+def hints():
+    """{hint id: the hint}, in the walkthrough's order."""
+    return {h["id"]: h for block in steps_file()["walkthrough"] for r in block.get("table", []) for h in r.get("hints", [])}
+
+
+def notebook():
+    return {e["id"]: e["text"] for e in steps_file()["notebook"]}
 
 
 def spaced(code):
@@ -222,6 +239,118 @@ class WalkthroughHoldsEveryClue(unittest.TestCase):
         row = self.row("moon window")
         self.assertIn(f"column {moon['stateX']}, row {moon['stateY']}", row)
         self.assertIn(f"column {x}, row {y}", row)
+
+
+CONDITION = re.compile(r"^(.+) (==|!=|>=|<=|>|<|has|contains) (\S+)$")
+
+
+class HintsAndNotebookHoldTheClues(unittest.TestCase):
+    """The hints' answers and the notebook's entries, beside the walkthrough in one file, say what the
+    scenes hold; and the steps make one chain the game can read."""
+    rows = walkthrough_rows()
+    hints = hints()
+    notes = notebook()
+
+    def answer(self, hint_id):
+        self.assertIn(hint_id, self.hints, f"no hint \"{hint_id}\"")
+        return self.hints[hint_id]["tiers"][2]
+
+    def test_the_page_is_written_from_the_steps_file(self):
+        r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_walkthrough.py"), "--check"],
+                           capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+
+    def test_the_answers_hold_the_codes(self):
+        moon = the("NorthMoon")
+        ball = the("BallBall")
+        cases = [
+            ("final box", spaced(the("NorthBox")["password"])),
+            ("west code box", spaced(the("WestBox")["password"])),
+            ("moon window", f"column {moon['stateX']}, row {moon['stateY']}"),
+        ] + [(f"crystal {k}", ", ".join(ball[f"password{k}"])) for k in (1, 2, 3)]
+        spiders = {path.rsplit("/", 1)[1]: f for path, f in fields_of("EastSpider")}
+        for name, side in (("spider1", "left"), ("spider2", "right"), ("spider3", "top")):
+            f = spiders[name]
+            cases.append(("spiders", f"the {side} spider {(f['key'] - f.get('positionState', 0)) % 3} times"))
+        for k in (1, 2, 3):
+            # The ceiling's taps, as the walkthrough gives them for the shape.
+            for run in re.findall(r"`([1-6](?: [1-6])*)`", self.rows[f"shape {k}"]):
+                cases.append((f"crystal {k}", run))
+        for hint_id, value in cases:
+            with self.subTest(hint=hint_id, value=value):
+                self.assertIn(value, self.answer(hint_id))
+
+    def test_the_notebook_holds_the_clues(self):
+        code = the("NorthBox")["password"]
+        ball = the("BallBall")
+        pot = the("SouthBrew")
+        cases = [("jigsaw code", spaced(the("WestBox")["password"]))]
+        cases += [(f"crystal {k}", f"Crystal {k} showed {str(code)[k - 1]}.") for k in (1, 2, 3)]
+        cases += [(f"shape {k}", ", ".join(ball[f"password{k}"])) for k in (1, 2, 3)]
+        colours = re.search(re.escape(spaced(the("WestLava")["password"])) + r" \(([a-z, ]+)\)", self.rows["lava"]).group(1)
+        cases.append(("lava", colours))
+        for hint_id, value in cases:
+            with self.subTest(entry=hint_id):
+                self.assertIn(hint_id, self.notes)
+                self.assertIn(value, self.notes[hint_id])
+        for k in (1, 2, 3):
+            with self.subTest(recipe=k):
+                m = re.search(rf"potion {k} = ([a-z +]+)", self.notes["recipes"])
+                self.assertIsNotNone(m)
+                self.assertEqual(sorted(w.strip() for w in m.group(1).split("+")), sorted(pot[f"potion{k}List"]))
+
+    def test_the_steps_make_one_chain(self):
+        seen = []
+        for hint_id, h in self.hints.items():
+            with self.subTest(hint=hint_id):
+                self.assertNotIn(hint_id, seen, "named twice")
+                self.assertEqual(len(h["tiers"]), 3)
+                self.assertTrue(h["done"])
+                # Done and needs are read from the store (and earlier steps) only: what the
+                # player looks at never counts as progress.
+                for c in h["done"]:
+                    self.assertRegex(c, CONDITION)
+                    self.assertFalse(c.startswith("@"), c)
+                for n in h["needs"]:
+                    if n in self.hints:
+                        self.assertIn(n, seen, f"needs \"{n}\", which comes later in the walkthrough")
+                    else:
+                        self.assertRegex(n, CONDITION, f"\"{n}\" is neither an earlier step nor a condition")
+                        self.assertFalse(n.startswith("@"), n)
+                seen.append(hint_id)
+
+    def test_the_targets_and_views_are_in_the_room(self):
+        binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "enchanted-room")
+        if not os.path.exists(binary):
+            self.skipTest("no game binary to read the room from")
+        r = subprocess.run([binary, "--headless", "--script", "-"], input="frames 2\ndump -\n", capture_output=True,
+                           text=True, timeout=120)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        dump = json.loads(r.stdout.strip().splitlines()[-1])
+        objects = {o["path"]: o for o in dump["objects"]}
+        views = {o["name"] for o in dump["objects"] if any(b["type"] == "Room" for b in o["behaviours"])}
+        doors = steps_file()["doors"]
+        for view, door in doors.items():
+            with self.subTest(door=view):
+                self.assertIn(view, views)
+                self.assertIn(door, objects)
+        for hint_id, h in self.hints.items():
+            with self.subTest(hint=hint_id):
+                self.assertIn(h["wall"], views)
+                self.assertIn(h["target"], objects)
+                self.assertTrue(h["target"].startswith(f"Canvas/room/content/{h['wall']}/"),
+                                f"{h['target']} is not on the {h['wall']} view")
+        for entry in steps_file()["notebook"]:
+            for c in entry["seen"]:
+                with self.subTest(entry=entry["id"], seen=c):
+                    self.assertRegex(c, CONDITION)
+                    key = CONDITION.match(c).group(1)
+                    if key.startswith("@alpha:"):
+                        self.assertIn(key[len("@alpha:"):], objects)
+                    elif key == "@view":
+                        self.assertIn(CONDITION.match(c).group(3), views)
+                    elif key == "@zoom":
+                        self.assertIn(CONDITION.match(c).group(3), objects)
 
 
 if __name__ == "__main__":

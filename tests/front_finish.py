@@ -49,7 +49,8 @@ class FinishInTheWindow(unittest.TestCase):
         tmp = tempfile.mkdtemp(prefix="er-finish-")
         try:
             replay = "".join(f"at {t:.4f} tapxy {x:.1f} {y:.1f}\n" for t, x, y in taps)
-            launch = fw.Launch(tmp, "window", replay=replay, after=end + 1.0, fast=True).run()
+            # Half the default size: a quarter of the pixels to draw, the same game (compared by cells).
+            launch = fw.Launch(tmp, "window", replay=replay, after=end + 1.0, fast=True, size="585x270").run()
             self.assertEqual(launch.status, 0, launch.stderr[-2000:])
             db = sqlite3.connect(os.path.join(launch.dir, "save.db"))
             stored = dict(db.execute("select key, value from kv"))

@@ -36,11 +36,15 @@ class Player:
             con.commit()
             con.close()
 
-    def launch(self, replay="", after=0.5):
+    def launch(self, replay="", after=0.5, home=None):
         with open(os.path.join(self.dir, "replay.txt"), "w") as f:
             f.write(replay)
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=self.dir,
                    XDG_CACHE_HOME=os.path.join(self.dir, "cache"))
+        if home:
+            # No cache folder named: the user's own, under HOME.
+            del env["XDG_CACHE_HOME"]
+            env["HOME"] = home
         r = subprocess.run([BIN, "--store", self.store, "--assets", self.assets, "--replay",
                             os.path.join(self.dir, "replay.txt"), "--screenshot", os.path.join(self.dir, "shot.png"),
                             "--after", str(after), "--fast"], capture_output=True, text=True, timeout=120, env=env)
@@ -85,6 +89,16 @@ class FramePlan(unittest.TestCase):
         # The same start screen again: nothing new to keep.
         player.launch(after=0.5)
         self.assertEqual(sorted(player.kept()), kept)
+
+    def test_without_a_cache_folder_named_the_pictures_go_to_the_one_in_home_not_beside_the_save(self):
+        player = Player(self.tmp, "home", [], returning=True)
+        home = os.path.join(self.tmp, "home-of-home")
+        player.launch(after=0.5, home=home)
+        kept = os.listdir(os.path.join(home, ".cache", "enchanted-room", "pictures"))
+        self.assertTrue(any(name.endswith(".pixels") for name in kept), kept)
+        beside = [folder for folder, _, _ in os.walk(player.dir) if os.path.basename(folder) == "pictures"
+                  and "assets" not in folder]
+        self.assertEqual(beside, [])
 
 
 if __name__ == "__main__":

@@ -65,7 +65,10 @@ class WholeRoomInTheWindow(unittest.TestCase):
             taps, end = taps_of_the_whole_room(headless_shot)
             replay = "".join(f"at {t:.4f} tapxy {x:.1f} {y:.1f}\n" for t, x, y in taps)
             began = time.monotonic()
-            launch = fw.Launch(tmp, "window", replay=replay, after=end + 1.0, fast=not REAL_TIME).run(
+            # Without waiting, the software renderer's pixels are the cost: a quarter of them, in a
+            # window of half the default size, play the same game (the screens compare by cells).
+            launch = fw.Launch(tmp, "window", replay=replay, after=end + 1.0, fast=not REAL_TIME,
+                               size=None if REAL_TIME else "585x270").run(
                 timeout=end + 240)
             took = time.monotonic() - began
             self.assertEqual(launch.status, 0, launch.stderr[-2000:])

@@ -2,7 +2,7 @@
 """The real window with no display (SDL's offscreen video and disk audio drivers): the first launch
 through the intro into the room, taps by mouse and by finger in windows of two shapes, the sound the
 mixer writes, text labels, and bad input (a missing video, damaged or missing pictures, a missing
-sound clip, a file given as font that is none).
+sound clip, the font missing from the assets, a file given as font that is none).
 
 Each launch is driven by --replay and ends with --screenshot; the frames it draws are compared with
 the headless driver's renderings of the same moments, cell by cell, and with the bars that a window
@@ -191,6 +191,8 @@ class FrontWindow(unittest.TestCase):
                                 assets=assets_copy(t, "nopicture", damage("pictures/shell/enter.svg", None))),
             "nosound": Launch(t, "nosound", store={"startvideo": 1}, after=0.5,
                               assets=assets_copy(t, "nosound", damage("sounds/home.ogg", None))),
+            "nofont": Launch(t, "nofont", store={"startvideo": 1}, after=0.5,
+                             assets=assets_copy(t, "nofont", damage("fonts/DejaVuSans.ttf", None))),
         }
         with ThreadPoolExecutor(max_workers=len(cls.launches)) as pool:
             list(pool.map(Launch.run, cls.launches.values()))
@@ -276,6 +278,15 @@ class FrontWindow(unittest.TestCase):
         launch = self.ran("nosound")
         self.assertIn("sound not found home", launch.stderr)
         self.assertLooksLike(launch.image(), self.start_screen, "the start screen")
+
+    def test_the_font_comes_with_the_assets_and_a_missing_one_is_named_once(self):
+        launch = self.ran("nofont")
+        lines = [l for l in launch.stderr.splitlines() if "font " in l or "DejaVuSans" in l]
+        self.assertEqual(len(lines), 1, launch.stderr)
+        self.assertTrue(lines[0].startswith("error: no font for the texts: "), lines[0])
+        self.assertIn(os.path.join("assets-nofont", "fonts", "DejaVuSans.ttf"), lines[0])
+        # The game's own font is the only one looked for: with it, nothing is said about fonts.
+        self.assertNotIn("font ", self.ran("first").stderr)
 
     def test_texts_are_centred_with_their_line_breaks_and_wrapped_to_their_width(self):
         image = headless_shot(self.tmp, "texts", "frames 1\n", os.path.join(ROOT, "tests", "front", "fixture"))

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The installed game: `cmake --install` into a scratch prefix lays out the program, its assets, a
-launcher, an icon, AppStream metainfo and the font's licence; the installed program, started from
-another folder, plays a driver script on the installed assets (not the source tree's) and renders
-screenshots, headless and (in a build with the window) in the window.
+launcher, an icon, AppStream metainfo and the font's licence (the launcher and the metainfo as their
+validators accept them, where installed); the installed program, started from another folder, plays
+a driver script on the installed assets (not the source tree's) and renders screenshots, headless
+and (in a build with the window) in the window. A packager's configure (BUILD_TESTING off) looks for
+neither GoogleTest nor Google Benchmark.
 
 Usage: python3 tests/install.py BUILD/enchanted-room   (CTest passes ER_CMAKE and ER_VERSION)
 """
@@ -66,6 +68,15 @@ class Installed(unittest.TestCase):
         self.assertIn("Exec=enchanted-room\n", desktop)
         self.assertIn(f"Icon={APP_ID}\n", desktop)
 
+    def test_the_launcher_is_valid(self):
+        tool = shutil.which("desktop-file-validate")
+        if not tool:
+            self.skipTest("desktop-file-validate is not installed")
+        r = subprocess.run([tool, os.path.join(self.share, "applications", f"{APP_ID}.desktop")], capture_output=True,
+                           text=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertEqual(r.stdout + r.stderr, "")
+
     def test_the_metainfo_is_valid(self):
         tool = shutil.which("appstreamcli")
         if not tool:
@@ -111,6 +122,18 @@ class Installed(unittest.TestCase):
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
         # Rasterised pictures go to the user's cache folder.
         self.assertTrue(os.listdir(os.path.join(self.tmp, "cache", "enchanted-room", "pictures")))
+
+    def test_a_packagers_build_looks_for_neither_googletest_nor_benchmark(self):
+        root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        out = os.path.join(self.tmp, "packager")
+        r = subprocess.run([CMAKE, "-S", root, "-B", out, "-DBUILD_TESTING=OFF", "-DCMAKE_BUILD_TYPE=Release",
+                            "-DER_BUILD_FRONT=OFF", "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                            "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"], capture_output=True, text=True, timeout=120)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        tests = os.path.join(out, "CTestTestfile.cmake")
+        if os.path.exists(tests):
+            with open(tests) as f:
+                self.assertNotIn("add_test", f.read())
 
     def test_the_installed_assets_are_the_ones_read(self):
         # A copy of the prefix whose scene is broken (the sources' is whole): that copy is what is read.

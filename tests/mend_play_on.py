@@ -63,18 +63,25 @@ class MendedItemsPlayOn(unittest.TestCase):
                            if b["fields"].get("storeKey")})
             self.assertGreater(len(keys), 40)
 
-            # Each item at the boundary after the section in which it first changes.
-            cases = []
+            # Each item at the boundary after the section in which it first changes; those the
+            # walkthrough never changes all together, after the intro.
+            cases, unchanged = [], []
             for key in keys:
-                first = next((k for k in range(1, len(stores)) if stores[k].get(key) != stores[k - 1].get(key)), 1)
-                cases.append((key, first))
+                first = next((k for k in range(1, len(stores)) if stores[k].get(key) != stores[k - 1].get(key)), None)
+                if first is None:
+                    unchanged.append(key)
+                else:
+                    cases.append(((key,), first))
+            if unchanged:
+                cases.append((tuple(unchanged), 1))
 
             def play_on(case):
-                key, k = case
-                work = os.path.join(tmp, f"case-{abs(hash(key))}")
+                mended, k = case
+                key = mended[0] if len(mended) == 1 else f"{len(mended)} items never changed ({mended[0]} ...)"
+                work = os.path.join(tmp, f"case-{len(os.listdir(tmp))}-{abs(hash(mended))}")
                 os.makedirs(work)
                 store = dict(stores[k])
-                store[key] = UNREACHABLE
+                store.update({m: UNREACHABLE for m in mended})
                 seeded = run([SEED, os.path.join(work, "save.db"), json.dumps(store)])
                 if seeded.returncode != 0:
                     return key, k, "could not seed: " + seeded.stderr
@@ -87,7 +94,7 @@ class MendedItemsPlayOn(unittest.TestCase):
                     return key, k, (r.stdout[-800:] + r.stderr[-800:]).strip()
                 return key, k, None
 
-            with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            with concurrent.futures.ThreadPoolExecutor(max_workers=max(2, min(6, (os.cpu_count() or 2) // 2))) as pool:
                 results = list(pool.map(play_on, cases))
             names = [SECTION.match(p[0]).group(1) for p in parts[1:]]
             failures = [f"{key} mended after section {names[k - 1]}:\n{why}" for key, k, why in results if why]

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcli11-dev
-  appstream
+  appstream desktop-file-utils
   xvfb
   emscripten nodejs dpkg-dev tcl xz-utils
   chromium

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game four ways and runs every test in each: GCC (default), GCC with
 # AddressSanitizer + UndefinedBehaviorSanitizer (asan), clang 14 with both sanitizers (clang), and GCC at -O3
-# without the window code (headless); then runs each fuzzer of the clang build for a short smoke time.
+# without the window code (headless); then the web build with Debian's emscripten: the core under Node.js
+# (wasm-headless, its tests too) and the page (web); then runs each fuzzer of the clang build for a short
+# smoke time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -13,6 +15,15 @@ for preset in default asan clang headless; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== wasm libraries"
+bash tools/web-deps.sh >/dev/null
+for preset in wasm-headless web; do
+  echo "== $preset build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+echo "== wasm-headless tests"
+ctest --preset wasm-headless -j "$jobs"
 echo "== fuzz smoke"
 bash tools/fuzz.sh "${ER_FUZZ_SECONDS:-20}" build-clang
 echo "all tests passed in every build, and the fuzzers found nothing"

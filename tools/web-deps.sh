@@ -141,4 +141,7 @@ echo "  ffmpeg" >&2
 printf '%s\n' "${pins[@]}" "$emcc_version" >"$prefix/.complete"
 ln -sfn "$key" "$base/current"
 rm -rf "$work"
+# Sets built under other keys are not used again.
+find "$base" -maxdepth 1 -mindepth 1 -type d -regextype posix-extended -regex '.*/(work-)?[0-9a-f]{16}' \
+  ! -name "$key" -exec rm -rf {} +
 echo "$prefix"

@@ -11,6 +11,7 @@ holds every colour of the item's own drawing, so a picture that draws the item i
 """
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -199,7 +200,6 @@ def icon(name):
 
 def colours(name):
     """The colours of the item's own drawing: what every picture of it must show."""
-    import re
     s = Svg(ICON, ICON)
     draw(s, name, 80, 80, ICON)
     text = s.render()
@@ -210,7 +210,8 @@ def colours(name):
 # Every picture that shows each item (relative to assets/pictures). The bag icons are written by
 # the generator of the wall where the item is found.
 SHOWN_IN = {
-    "rabbiteye": ["items/rabbiteye.svg", "south/ing_rabbiteye.svg", "south/recipe.svg", "west/hand7_0.svg"],
+    "rabbiteye": ["items/rabbiteye.svg", "south/ing_rabbiteye.svg", "south/recipe.svg", "west/hand7_0.svg",
+                  "west/hand7_1.svg"],
     "batwing": ["items/batwing.svg", "north/batwing.svg", "south/ing_batwing.svg", "south/recipe.svg"],
     "lava": ["items/lava.svg", "south/ing_lava.svg", "south/recipe.svg"],
     "coral": ["items/coral.svg", "south/ing_coral.svg", "south/recipe.svg", "east/box_coral1a.svg",

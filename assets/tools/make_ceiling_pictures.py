@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import glow, P, rng, sparkle, star_points, stars_field, Svg, write_pictures  # noqa: E402
+from svgkit import glow, mix, P, rng, sparkle, star_points, stars_field, Svg, write_pictures  # noqa: E402
 from make_finale_pictures import draw_digit  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -155,6 +155,56 @@ def lit_ring():
     s = Svg(w, h)
     s.circle(w / 2, h / 2, r, "none", stroke=P["gold_l"], stroke_width=26, stroke_opacity=0.3)
     s.circle(w / 2, h / 2, r, "none", stroke=P["gold_w"], stroke_width=7)
+    return s
+
+
+FIZZLE = 540  # over the glass: four spells that make no crystal's sequence cloud the ball
+
+
+def fizzle():
+    """Grey smoke filling the glass: the spell failed."""
+    s = Svg(FIZZLE, FIZZLE)
+    c = FIZZLE / 2
+    r = rng(7303)
+    s.circle(c, c, 250, "#2a2430", fill_opacity=0.45)
+    for k in range(14):
+        a = k * 2 * math.pi / 14 + r.uniform(-0.2, 0.2)
+        d = r.uniform(40, 170)
+        pr = r.uniform(50, 80)
+        s.circle(c + d * math.cos(a), c + d * math.sin(a), pr, mix("#3a3236", P["stone_l"], r.uniform(0, 0.5)),
+                 fill_opacity=0.55, stroke=INK, stroke_width=3, stroke_opacity=0.35)
+    s.circle(c, c, 250, "none", stroke=P["stone_l"], stroke_width=6, stroke_opacity=0.6)
+    return s
+
+
+CLEAR_HINT = (300, 130)  # a brass plate low on the ceiling's left: how lines are taken away
+
+
+def clear_hint():
+    """A bulb holding two lines, tapped, and the same bulb with both lines gone."""
+    w, h = CLEAR_HINT
+    s = Svg(w, h)
+    s.rect(4, 4, w - 8, h - 8, s.lin([(0, P["violet"]), (1, P["violet_d"])]), rx=18, stroke=P["gold_d"],
+           stroke_width=5)
+    for x, y in ((16, 16), (w - 16, 16), (16, h - 16), (w - 16, h - 16)):
+        s.circle(x, y, 4, P["gold"], stroke=INK, stroke_width=1.5)
+    cy = h / 2 + 10
+    for cx, gone in ((78, False), (222, True)):
+        ends = [(cx - 48, cy - 42), (cx + 48, cy - 42)]
+        for end in ends:
+            if gone:
+                s.line([(cx, cy), end], P["gold_l"], 4, stroke_opacity=0.6, stroke_dasharray="6 8")
+            else:
+                s.line([(cx, cy), end], P["flame"], 9, stroke_opacity=0.8)
+                s.line([(cx, cy), end], P["gold_w"], 4)
+            s.circle(end[0], end[1], 8, P["moon"], stroke=INK, stroke_width=2.5)
+        s.circle(cx, cy, 15, P["gold_w"] if not gone else P["moon"], stroke=INK, stroke_width=3)
+    # the tap: rings round the first bulb
+    for r, op in ((24, 0.9), (33, 0.5)):
+        s.circle(78, cy, r, "none", stroke=P["gold_w"], stroke_width=3, stroke_opacity=op)
+    # and what it leads to
+    s.line([(126, cy), (168, cy)], P["gold_l"], 6)
+    s.poly([(166, cy - 11), (182, cy), (166, cy + 11)], P["gold_l"], stroke=INK, stroke_width=1.5)
     return s
 
 
@@ -395,6 +445,8 @@ PICTURES = {
     "top/bulb_lit.svg": lambda: bulb("lit"),
     "top/bg.svg": lit_background,
     "top/ring.svg": lit_ring,
+    "top/clear_hint.svg": clear_hint,
+    "ball/fizzle.svg": fizzle,
     **{f"top/{name}.svg": (lambda n=name: line_picture(n)) for name in LINES},
     "ball/backdrop.svg": backdrop,
     "ball/stand.svg": stand,

@@ -17,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import items  # noqa: E402
 import make_pictures as walls  # noqa: E402
-from svgkit import P, Svg, glow, sparkle, star_points, write_pictures  # noqa: E402
+from svgkit import P, Svg, glow, rng, sparkle, star_points, write_pictures  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "pictures")
@@ -84,13 +84,6 @@ def frame_body(s, w, h, oval, inner=None):
     return 25, 25, w - 50, h - 50
 
 
-def corner_stars(s, w, h, oval):
-    pts = ([(w / 2, 12), (w / 2, h - 12), (12, h / 2), (w - 12, h / 2)] if oval
-           else [(13, 13), (w - 13, 13), (13, h - 13), (w - 13, h - 13)])
-    for x, y in pts:
-        s.poly(star_points(x, y, 11, 4, n=4), P["gold_w"], stroke=INK, stroke_width=2)
-
-
 def frame_picture(w, h, oval, lit, look, glint=0.0):
     """One frame of the row. look: rest, wobble, order, solved, lit."""
     s = Svg(w, h)
@@ -110,12 +103,8 @@ def frame_picture(w, h, oval, lit, look, glint=0.0):
         s.poly([(gx - 18, iy + 4), (gx + 8, iy + 4), (gx - 30, iy + ih - 4), (gx - 56, iy + ih - 4)], P["white"],
                fill_opacity=0.45)
         sparkle(s, cx + r * 0.9, cy - r * 0.9, 16, P["gold_w"])
-    if look in ("solved", "lit"):
-        corner_stars(s, w, h, oval)
-    if look == "lit":
-        for k in range(3):
-            a = math.radians(200 + 55 * k)
-            sparkle(s, cx + math.cos(a) * r * 1.5, cy + math.sin(a) * r * 1.5, 10, P["gold_w"])
+    # A solved frame has nothing left to give: it keeps no sparkle (a sparkle in
+    # this room marks only what still reacts); lit, it only glows.
     return s
 
 
@@ -162,9 +151,6 @@ def box_picture(look, shift=0):
         sparkle(s, 60, 300, 12, P["gold_w"])
     if look == "tap":
         s.circle(mx, my, 48, "none", stroke=P["mint"], stroke_width=6)
-    if look in ("solved", "tap", "lit"):
-        for x, y in ((13, 13), (w - 13, 13), (13, h - 13), (w - 13, h - 13)):
-            s.poly(star_points(x, y, 11, 4, n=4), P["gold_w"], stroke=INK, stroke_width=2)
     return s
 
 
@@ -233,6 +219,18 @@ def web():
         pts = [(cx + rr * math.cos(math.radians(22.5 + 45 * k)), cy + rr * math.sin(math.radians(22.5 + 45 * k)))
                for k in range(8)]
         s.poly(pts, "none", stroke=silver, stroke_width=2, stroke_opacity=0.8)
+    # the outline of the spider the web waits for, as the spider picture is drawn
+    ox, oy = cx - 45, cy - 48
+    dash = dict(stroke_dasharray="6 4", stroke_linecap="round")
+    for side in (-1, 1):
+        for k in range(4):
+            a = math.radians(-50 + k * 33 + (12 if k % 2 else -12))
+            bx, by = 45 + side * 8, 48
+            kx, ky = 45 + side * 24 * math.cos(a), 48 + 24 * math.sin(a) - 10
+            fx, fy = 45 + side * 40 * math.cos(a + 0.5), 48 + 36 * math.sin(a + 0.6)
+            s.line([(ox + bx, oy + by), (ox + kx, oy + ky), (ox + fx, oy + fy)], P["gold_w"], 3, stroke_dasharray="6 4")
+    s.ellipse(cx, oy + 54, 17, 20, P["night"], fill_opacity=0.55, stroke=P["gold_w"], stroke_width=3.5, **dash)
+    s.circle(cx, oy + 34, 11, P["night"], fill_opacity=0.55, stroke=P["gold_w"], stroke_width=3.5, **dash)
     return s
 
 
@@ -328,37 +326,120 @@ def broom(tilt):
         s.line([(72 + k * 3, 292), (x, 362)], P["gold_d"], 3)
     s.end()
     if tilt:
-        # dust flying off the bristles
-        side = 1 if tilt > 0 else -1
-        for k in range(4):
-            s.circle(80 - side * (30 + 14 * k), 360 - 10 * k, 7 - k, P["stone_l"], fill_opacity=0.8)
+        # ash kicked off the bristles, always to the left: towards the heap and the box beyond it
+        reach = 1.0 if tilt < 0 else 0.6
+        for k in range(5):
+            s.circle(40 - 8 * k * reach, 358 - 12 * k * reach, 8 - k, ASH_L, fill_opacity=0.85 - 0.12 * k,
+                     stroke=ASH_D, stroke_width=1.5)
     return s
 
 
-def heap(step):
-    """The heap of ash: step 0 full, 3 nearly gone."""
-    s = Svg(200, 90)
-    k = (4 - step) / 4
-    s.ellipse(100, 80, 96 * k + 10, 9 * k + 3, "#000000", fill_opacity=0.3)
-    s.path(f"M{100 - 94 * k} 82 C{100 - 70 * k} {82 - 60 * k} {100 + 60 * k} {82 - 76 * k} {100 + 94 * k} 82 Z",
-           fill=s.lin([(0, P["stone_l"]), (1, P["stone_d"])]), stroke=INK, stroke_width=4)
-    for j in range(int(6 * k) + 1):
-        s.circle(100 - 60 * k + j * 22 * k, 74 - 14 * k * ((j % 3) + 1) / 3, 5, P["stone_d"])
+# Ash: soft, pale and powdery, with black charcoal crumbs and a last ember or two from the hearth.
+ASH_L, ASH, ASH_D = "#c9c4cf", "#9d97a6", "#6e6878"
+CHARCOAL = "#241c26"
+
+# The heap's picture also spans the floor up to the seed box, so that a sweep's
+# ash can be seen flying into the box. Wall pixels from the floor's centre:
+# the picture's centre and size; the heap itself sits at its right foot.
+HEAP_W, HEAP_H = 430, 270
+HEAP_AT = (220, 170)        # where the heap's own 200 x 90 box lies in the picture
+BOX_MOUTH = (110, 115)      # the seed box's opening, in the picture
+
+
+def ash_mound(s, cx, base, w, h, seed, embers=True):
+    """A soft heap of ash `w` wide and `h` high standing on y = base."""
+    r = rng(seed)
+    s.ellipse(cx, base - 1, w / 2 + 6, 5 + h * 0.08, "#000000", fill_opacity=0.3)
+    # a lumpy outline: several soft bumps instead of one smooth dome
+    pts = []
+    n = 9
+    for k in range(n + 1):
+        x = cx - w / 2 + w * k / n
+        bump = math.sin(math.pi * k / n) ** 0.8
+        y = base - h * bump * (0.82 + 0.18 * r.random()) if 0 < k < n else base
+        pts.append((x, y))
+    d = f"M{pts[0][0]:.1f} {base}"
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        d += f" Q{(x0 + x1) / 2:.1f} {min(y0, y1) - h * 0.12:.1f} {x1:.1f} {y1:.1f}"
+    d += " Z"
+    s.path(d, fill=s.lin([(0, ASH_L), (0.6, ASH), (1, ASH_D)]), stroke=ASH_D, stroke_width=3,
+           stroke_linejoin="round")
+    for _ in range(int(w / 14)):
+        x = cx + (r.random() - 0.5) * w * 0.8
+        y = base - r.random() * h * 0.7 - 3
+        s.circle(x, y, 1.5 + 2.5 * r.random(), CHARCOAL, fill_opacity=0.85)
+    for _ in range(int(w / 30)):
+        x = cx + (r.random() - 0.5) * w * 0.6
+        y = base - r.random() * h * 0.6 - 4
+        s.circle(x, y, 2 + 2 * r.random(), "#f4f0f6", fill_opacity=0.8)
+    if embers:
+        for _ in range(max(1, int(w / 90))):
+            x = cx + (r.random() - 0.5) * w * 0.5
+            y = base - r.random() * h * 0.4 - 6
+            s.circle(x, y, 3.5, P["ember_l"], stroke=P["ember"], stroke_width=1.5)
+
+
+def ash_puff(s, cx, cy, r, opacity=0.85):
+    """A little cloud of flying ash."""
+    for dx, dy, k in ((-0.5, 0.1, 0.7), (0.45, 0.15, 0.75), (0, -0.25, 0.85), (-0.1, 0.3, 0.6)):
+        s.circle(cx + dx * r, cy + dy * r, r * k, ASH_L, fill_opacity=opacity, stroke=ASH_D, stroke_width=2,
+                 stroke_opacity=opacity)
+    for k in range(5):
+        a = k * 1.3
+        s.circle(cx + math.cos(a) * r * 1.3, cy + math.sin(a) * r * 0.9, 2.5, CHARCOAL, fill_opacity=opacity)
+
+
+def heap(step, flight=None):
+    """The heap of ash, step 0 full to 4 gone, with the floor it was swept along.
+
+    flight 0 or 1: the frames of a sweep's end, the ash of that sweep flying over to the box."""
+    s = Svg(HEAP_W, HEAP_H)
+    hx, hy = HEAP_AT
+    # the swept floor: one broom stroke more on the floor after each sweep
+    for k in range(step):
+        y = hy + 80 - k * 5
+        s.path(f"M{hx - 150 + k * 10} {y} C{hx - 80} {y - 6} {hx} {y + 4} {hx + 60} {y - 2}", stroke=ASH,
+               stroke_width=3, stroke_opacity=0.55, stroke_dasharray="16 8", stroke_linecap="round")
+    if step < 4:
+        k = (4 - step) / 4
+        ash_mound(s, hx + 100, hy + 82, 188 * k + 12, 70 * k + 6, seed=31 + step)
+    if flight is not None:
+        bx, by = BOX_MOUTH
+        if flight == 0:
+            # the sweep's ash rising off the heap, bound for the box
+            ash_puff(s, hx + 20, hy + 10, 24)
+            for j in range(4):
+                s.circle(hx + 60 + 16 * j, hy + 50 + 8 * j, 5 - j, ASH_L, fill_opacity=0.7)
+        else:
+            ash_puff(s, bx + 10, by - 50, 22)
+            for j in range(4):
+                s.circle(bx + 50 + 22 * j, by - 40 + 14 * j, 5 - j, ASH_L, fill_opacity=0.6)
     return s
 
 
 BOX_W, BOX_H = 200, 260
 BOX_TOP = 150  # the planter's rim
+BOX_FULL = 128  # the top of the ash when the box is full: where the seed is planted
+
+
+def box_ash_top(level):
+    return {1: BOX_TOP - 4, 2: BOX_TOP - 12, 3: BOX_FULL}[level]
 
 
 def seedbox():
-    """The planter: open at the top, a sprout carved on its front."""
+    """The planter: open at the top, a sprout carved on its front. Over its dark
+    mouth a dashed mound shows how much ash it waits for, with the seed's place on top."""
     s = Svg(BOX_W, BOX_H)
     s.ellipse(100, 252, 96, 8, "#000000", fill_opacity=0.35)
     wood = s.lin([(0, P["wood_ll"]), (1, P["wood"])], 0, 0, 1, 0)
     s.rect(10, BOX_TOP - 6, 180, 16, "#120c16", stroke=INK, stroke_width=4)
     s.path(f"M12 {BOX_TOP + 6} L188 {BOX_TOP + 6} L176 248 L24 248 Z", fill=wood, stroke=INK, stroke_width=5)
     s.rect(6, BOX_TOP - 2, 188, 14, P["wood_ll"], stroke=INK, stroke_width=4)
+    # the waiting mound: the dashed line the ash fills up to, and the seed's place
+    # (just inside the full box's ash, which hides it)
+    s.path(f"M16 {BOX_TOP + 2} C49 {BOX_FULL - 5} 151 {BOX_FULL - 5} 184 {BOX_TOP + 2}", stroke=ASH_L,
+           stroke_width=3, stroke_dasharray="9 7", stroke_linecap="round", stroke_opacity=0.9)
+    s.ellipse(100, BOX_FULL - 2, 12, 8, "none", stroke=P["gold_l"], stroke_width=3, stroke_dasharray="5 4")
     # the carved sprout
     s.path("M100 236 L100 196", stroke=P["gold"], stroke_width=5, stroke_linecap="round")
     s.path("M100 206 C86 200 78 190 80 180 C92 182 100 192 100 206 Z", fill=P["gold"], stroke=INK, stroke_width=2)
@@ -367,13 +448,26 @@ def seedbox():
     return s
 
 
-def box_ash(level):
+def box_ash(level, falling=False):
+    """The ash in the box: 1 to 3 sweeps' worth; `falling`, the frame in which a sweep's ash pours in."""
     s = Svg(BOX_W, BOX_H)
-    if level == 0:
-        return s
-    top = BOX_TOP + 2 - level * 7
-    s.path(f"M14 {BOX_TOP + 4} C50 {top} 150 {top} 186 {BOX_TOP + 4} Z", fill=P["stone_l"], stroke=INK,
-           stroke_width=3)
+    if level:
+        top = box_ash_top(level)
+        r = rng(50 + level)
+        d = f"M12 {BOX_TOP + 4} C46 {top - 8} 154 {top - 8} 188 {BOX_TOP + 4} Z"
+        s.path(d, fill=s.lin([(0, ASH_L), (0.7, ASH), (1, ASH_D)]), stroke=ASH_D, stroke_width=3)
+        for _ in range(4 * level):
+            s.circle(30 + 140 * r.random(), BOX_TOP - (BOX_TOP - top) * r.random() * 0.7, 1.5 + 2 * r.random(),
+                     CHARCOAL, fill_opacity=0.85)
+        if level == 3:
+            # full: a hollow on top, where a seed would sit
+            s.ellipse(100, BOX_FULL - 2, 11, 6, ASH_D, stroke=CHARCOAL, stroke_width=2, fill_opacity=0.8)
+    if falling:
+        # the sweep's ash tumbling into the mouth
+        top = box_ash_top(level) if level else BOX_TOP
+        ash_puff(s, 96, top - 26, 20, 0.85)
+        for j in range(5):
+            s.circle(70 + 14 * j, top - 6 - 10 * (j % 2), 4, ASH_L, fill_opacity=0.8, stroke=ASH_D, stroke_width=1)
     return s
 
 
@@ -480,8 +574,13 @@ def pictures():
     }
     for level in range(1, 4):
         pics[f"east/box_ash{level}.svg"] = (lambda level=level: box_ash(level))
+        pics[f"east/box_ash{level}_pour.svg"] = (lambda level=level: box_ash(level - 1, falling=True))
     for step in range(4):
         pics[f"east/ash{step}.svg"] = (lambda step=step: heap(step))
+    for step in range(1, 5):
+        for f in range(2):
+            pics[f"east/ash{step}_fly{f}.svg"] = (lambda step=step, f=f: heap(step, f))
+    pics["east/ash4.svg"] = lambda: heap(4)
     pics.update(frame_pictures())
     return pics
 

@@ -67,11 +67,12 @@ def card():
 
 
 def pages():
+    """The notebook, open: one page on its plum cover, ringed at the left."""
     s = Svg(CARD_W, CARD_H)
     s.rect(8, 8, CARD_W - 16, CARD_H - 16, P["plum_d"], rx=30, stroke=P["gold"], stroke_width=8)
-    s.rect(34, 26, CARD_W / 2 - 40, CARD_H - 52, P["paper"], rx=12)
-    s.rect(CARD_W / 2 + 6, 26, CARD_W / 2 - 40, CARD_H - 52, P["paper"], rx=12)
-    s.line([(CARD_W / 2, 30), (CARD_W / 2, CARD_H - 30)], P["wood_l"], 5)
+    s.rect(34, 26, CARD_W - 68, CARD_H - 52, P["paper"], rx=12)
+    for y in range(70, CARD_H - 40, 90):
+        s.circle(34, y, 9, P["gold"], stroke=INK, stroke_width=3)
     return s
 
 

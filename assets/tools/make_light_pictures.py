@@ -79,8 +79,7 @@ def north_lamp():
     s.path("M34 150 C34 60 146 60 146 150", stroke=P["gold"], stroke_width=5)
     for x, y in ((34, 150), (146, 150)):
         s.circle(x, y, 7, P["gold_l"], stroke=INK, stroke_width=3)
-    sparkle(s, 90, 50, 9, P["gold_l"], 0.8)
-    # socket, stem and foot
+    # socket, stem and foot (the glint is the bulb's: the empty lamp has nothing more to give)
     s.path("M64 150 L116 150 L108 178 L72 178 Z", fill=brass, stroke=INK, stroke_width=4)
     for y in (158, 168):
         s.line([(68, y), (112, y)], INK, 2, stroke_opacity=0.6)
@@ -113,6 +112,7 @@ def north_bulb():
     s = Svg(BULB_W, BULB_H)
     glow(s, 45, 42, 44, P["gold_w"], 0.35)
     bulb_glass(s, 45, 6, 64, 100, lit=True)
+    sparkle(s, 74, 14, 9, P["gold_l"], 0.8)
     return s
 
 

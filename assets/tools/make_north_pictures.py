@@ -185,17 +185,19 @@ def moon_arrow(direction):
     return s
 
 
-def moon_cover():
+def moon_cover(glinting=True):
     """The window as the room shows it: the crescent where the wall has it, and the
-    marked pane glinting, the sign that the window opens."""
+    marked pane glinting, the sign that the window opens; once the moon has rested
+    on that pane the glint is gone."""
     s = Svg(SKY_W, SKY_H)
     night_sky(s, 1201)
     mx, my = 580 - SKY_X, 320 - SKY_Y
     s.circle(mx, my, 120, s.rad([(0, P["moon"], 0.45), (1, P["moon"], 0)]))
     s.path(crescent_path(mx, my, 62, mx + 25, my - 15, 55), fill=P["moon"])
     cx, cy = cell_centre(*TARGET)
-    glow(s, cx, cy, 34, P["gold_l"], 0.55)
-    sparkle(s, cx, cy, 14, P["gold_w"])
+    if glinting:
+        glow(s, cx, cy, 34, P["gold_l"], 0.55)
+        sparkle(s, cx, cy, 14, P["gold_w"])
     # the mullions, as on the wall
     s.rect(484 - SKY_X, 0, 12, SKY_H, P["stone_d"])
     s.rect(0, 420 - SKY_Y, SKY_W, 12, P["stone_d"])
@@ -411,6 +413,7 @@ PICTURES = {
     "north/moon_sky.svg": moon_sky,
     "north/moon_pattern.svg": moon_pattern,
     "north/moon_cover.svg": moon_cover,
+    "north/moon_cover_done.svg": lambda: moon_cover(False),
     **{f"north/moon_arrow_{d}.svg": (lambda d=d: moon_arrow(d)) for d in ("up", "down", "left", "right")},
     **{f"north/bat{k}.svg": (lambda k=k: bat_frame(k)) for k in (1, 2, 3)},
     **{f"north/batsky{k}.svg": (lambda k=k: batsky_frame(k)) for k in (1, 2, 3)},

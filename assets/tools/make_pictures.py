@@ -647,6 +647,21 @@ def slot():
     return s
 
 
+MORE_W, MORE_H = 120, 230  # the bag's "more below" sign; its count is written on the plaque (y 150-210)
+
+
+def more_sign():
+    """Beside the bar's last slot while more entries lie below: chevrons down over a plaque for their count."""
+    s = Svg(MORE_W, MORE_H)
+    s.rect(6, 6, 108, 218, s.lin([(0, P["violet"]), (1, P["night"])]), rx=40, stroke=P["gold_d"], stroke_width=5)
+    for y, op in ((34, 0.55), (70, 0.8), (106, 1)):
+        pts = [(32, y), (60, y + 28), (88, y)]
+        s.line(pts, INK, 16)
+        s.line(pts, P["gold_l"], 9, stroke_opacity=op)
+    s.rect(18, 150, 84, 60, P["ink"], rx=14, fill_opacity=0.7, stroke=P["gold"], stroke_width=3)
+    return s
+
+
 def selected():
     s = Svg(200, 200)
     for w, op in ((18, 0.18), (11, 0.35)):
@@ -773,6 +788,7 @@ PICTURES = {
     "room/arrow_left.svg": lambda: arrow("left"),
     "room/arrow_right.svg": lambda: arrow("right"),
     "room/slot.svg": slot,
+    "room/more.svg": more_sign,
     "room/selected.svg": selected,
     "items/orvanebook.svg": item_book,
     "items/bulb.svg": item_bulb,

@@ -120,6 +120,37 @@ def book(number):
     return s
 
 
+SORT_NOTE = (300, 150)  # a slip pinned on the wall above the lamp
+
+
+def sort_note():
+    """The shelf's books as they should stand: 1 to 9, left to right, on a slip of paper."""
+    w, h = SORT_NOTE
+    s = Svg(w, h)
+    s.path(f"M6 10 L{w - 10} 4 L{w - 4} {h - 12} L{w * 0.6} {h - 6} L10 {h - 4} Z", fill=P["paper"], stroke=INK,
+           stroke_width=4)
+    s.circle(w / 2, 14, 7, P["red"], stroke=INK, stroke_width=2.5)
+    for k in range(1, 10):
+        x = 18 + (k - 1) * 30
+        col = BOOK_COLOURS[k - 1]
+        s.rect(x, 30, 26, 104, col, rx=3, stroke=INK, stroke_width=2.5)
+        s.rect(x + 2, 48, 22, 54, P["cream"], rx=3, stroke=INK, stroke_width=1.5)
+        digit(s, str(k), x + 13, 58, 34, INK, P["cream"])
+    s.line([(12, 136), (w - 12, 136)], P["wood_l"], 4)
+    return s
+
+
+def tip_marks(s, x, top):
+    """Swish lines at a leaning book's top: it is about to fall over to the left."""
+    for k, r in enumerate((18, 30)):
+        d = f"M{x + 22} {top + 6 + 6 * k} C{x + 8} {top - 4 + 6 * k} {x - 8 - r * 0.3} {top + 4} {x - 10 - r * 0.4} {top + 12 + r * 0.5}"
+        s.path(d, stroke=INK, stroke_width=8, stroke_linecap="round")
+        s.path(d, stroke=P["gold_l"], stroke_width=4, stroke_linecap="round")
+    tip = (x - 10 - 30 * 0.4, top + 12 + 30 * 0.5)
+    s.poly([(tip[0] - 7, tip[1] - 6), (tip[0] + 6, tip[1] - 4), (tip[0] - 2, tip[1] + 8)], P["gold_l"], stroke=INK,
+           stroke_width=2)
+
+
 def pile(position):
     """Ten books in a row; the first `position` of them lie toppled to the left."""
     w, h = PILE
@@ -144,6 +175,7 @@ def pile(position):
                 # the next one leans, ready to fall
                 s.poly([(x0, base), (x0 + slot - 10, base), (x0 - 8 + slot - 10, base - bh), (x0 - 8, base - bh)],
                        col, stroke=INK, stroke_width=2.5)
+                tip_marks(s, x0 + 6, base - bh + 14)
             else:
                 s.rect(x0, base - bh, slot - 10, bh, col, stroke=INK, stroke_width=2.5)
                 s.rect(x0 + 4, base - bh + 14, slot - 18, 4, P["gold_l"], fill_opacity=0.7)
@@ -433,6 +465,10 @@ def box(stage):
         for cx in DIAL_XS:
             s.rect(cx - 17, cy - 13, 34, 26, "none", rx=5, stroke=P["gold"], stroke_width=4)
             s.poly([(cx - 6, cy - 22), (cx + 6, cy - 22), (cx, cy - 15)], P["gold_l"], stroke=INK, stroke_width=1.5)
+            # the digits the dial runs through: after 5 it starts again at 0
+            s.rect(cx - 31, cy + 18, 62, 20, P["wood_d"], rx=5, fill_opacity=0.8)
+            for d in range(6):
+                digit(s, str(d), cx - 25 + 10 * d, cy + 22, 12, P["gold_l"], INK)
         s.circle(w / 2, h - 40, 9, P["gold_l"], stroke=INK, stroke_width=2)
         s.rect(w / 2 - 2, h - 38, 4, 14, INK)
         return s
@@ -464,8 +500,7 @@ def niche(frame):
     s.path(f"M18 {h - 14} L18 54 A32 32 0 0 1 82 54 L82 {h - 14} Z", fill=s.rad([(0, P["violet"]),
                                                                                  (1, P["night"])]))
     s.rect(4, h - 14, w - 8, 12, P["stone_l"], stroke=INK, stroke_width=3)
-    # a glint: something lies inside
-    sparkle(s, 62 if frame == 0 else 36, 70 if frame == 0 else 96, 9 if frame == 0 else 6, P["gold_w"])
+    # no glint of its own: the gem glints while it lies here, and the empty niche does not
     return s
 
 
@@ -475,6 +510,8 @@ def niche_gem(present, frame=0):
     if not present:
         return blank(w, h)
     hand_gem(s, w / 2, h / 2 + 2, "yellow", 18 if frame == 0 else 17)
+    # the glint that says something lies in the niche
+    sparkle(s, 48 if frame == 0 else 14, 12 if frame == 0 else 20, 9 if frame == 0 else 6, P["gold_w"])
     return s
 
 
@@ -579,7 +616,7 @@ def scramble():
 def pictures():
     order = scramble()
     assert sorted(order) == list("123456789"), "the shelf's scramble must hold each book once"
-    out = {"west/shelf_back.svg": shelf_back}
+    out = {"west/shelf_back.svg": shelf_back, "west/sort_note.svg": sort_note}
     for k in range(1, 10):
         out[f"west/book{k}.svg"] = lambda k=k: book(k)
     for k in range(10):

@@ -9,7 +9,7 @@ build=${1:-build}
 cd "$(dirname "$0")/../.."
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-for name in walk east north_puzzles west south ceiling views finish; do
+for name in walk east north_puzzles west south ceiling views finish help hints; do
   script=docs/screenshots/$name.play
   store=$tmp/$name.db
   grep '^# store: ' "$script" | sed 's/^# store: //' | while IFS= read -r keys; do

@@ -61,7 +61,7 @@ Json DumpObject(GameObject& o) {
   Json behaviours = Json::array();
   for (const auto& b : o.Behaviours()) {
     FieldsToJson writer(RefPath);
-    b->Fields(writer);
+    b->VisitFields(writer);
     behaviours.push_back({{"type", b->TypeName()}, {"fields", writer.Result()}});
   }
   j["behaviours"] = std::move(behaviours);

@@ -46,7 +46,7 @@ GameObject* FieldHop(GameObject& from, std::string_view field, std::string& erro
       refs.push_back(const_cast<GameObject*>(o));
       return Json{{"$ref", refs.size() - 1}};
     });
-    b->Fields(writer);
+    b->VisitFields(writer);
     const Json& fields = writer.Result();
     auto it = fields.find(name);
     if (it == fields.end()) {

@@ -28,7 +28,18 @@ class Behaviour {
   Behaviour& operator=(const Behaviour&) = delete;
 
   [[nodiscard]] virtual std::string_view TypeName() const = 0;
+  // The class's own fields, under the game's names.
   virtual void Fields(FieldVisitor& /*visitor*/) {}
+  // The fields of a class that others build on, declared once with it: each
+  // such class visits its own base's BaseFields first, and a subclass's
+  // Fields cannot leave them out because the walk, not the subclass, calls them.
+  virtual void BaseFields(FieldVisitor& /*visitor*/) {}
+  // The walk the loader, clone and the state dump make: the base classes'
+  // fields, then the class's own.
+  void VisitFields(FieldVisitor& visitor) {
+    BaseFields(visitor);
+    Fields(visitor);
+  }
 
   virtual void Awake() {}
   virtual void Start() {}

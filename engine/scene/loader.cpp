@@ -444,7 +444,7 @@ class Loader {
             refs_.push_back({&slot, ref, file + "|" + path + "|" + type + "." + field});
           },
           [this](const std::string& picture) { return PictureExists(picture); });
-      behaviour.Fields(reader);
+      behaviour.VisitFields(reader);
       for (const std::string& e : reader.Errors()) {
         errors_.push_back("assets/scenes/" + file + ": object " + path + ": " + type + " " + e);
       }

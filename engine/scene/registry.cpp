@@ -16,7 +16,7 @@ const BehaviourType* TypeRegistry::Find(std::string_view name) const {
 }
 
 BehaviourType& TypeRegistry::Add(const std::string& name, std::function<std::unique_ptr<Behaviour>()> make) {
-  auto [it, added] = types_.try_emplace(name, BehaviourType{name, std::move(make), {}});
+  auto [it, added] = types_.try_emplace(name, BehaviourType{name, std::move(make), {}, nullptr});
   if (!added) {
     // Two classes under one name would make scene files ambiguous.
     std::fprintf(stderr, "behaviour type %s registered twice\n", name.c_str());

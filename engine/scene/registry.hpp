@@ -28,6 +28,8 @@ struct BehaviourType {
   std::string name;
   std::function<std::unique_ptr<Behaviour>()> make;
   std::map<std::string, std::function<void(Behaviour&)>, std::less<>> operations;
+  // Whether a behaviour is of this type or of one built on it.
+  bool (*isA)(const Behaviour&) = nullptr;
 };
 
 // Every behaviour type, registered once next to its definition. Filled while
@@ -47,6 +49,7 @@ template <class T>
 struct Registrar {
   explicit Registrar(void (*ops)(OperationTable<T>&)) {
     BehaviourType& type = TypeRegistry::Global().Add(std::string(T::kTypeName), [] { return std::make_unique<T>(); });
+    type.isA = [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; };
     OperationTable<T> table(type.operations);
     ops(table);
   }

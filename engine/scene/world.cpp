@@ -257,11 +257,11 @@ GameObject& World::Clone(const GameObject& source, GameObject& parent) {
         refs.push_back(const_cast<GameObject*>(o));
         return Json(refs.size() - 1);
       });
-      b->Fields(writer);
+      b->VisitFields(writer);
       FieldsFromJson reader(writer.Result(), [&](const Json& j, ObjRef& slot, const std::string&) {
         slot = ObjRef(remap(refs[j.get<std::size_t>()]));
       });
-      made.Fields(reader);
+      made.VisitFields(reader);
     }
   }
   copy.SetActive(active);

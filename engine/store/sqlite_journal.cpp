@@ -203,8 +203,7 @@ ReadOutcome ReadTables(const fs::path& path, bool withoutSharedMemory, SaveFileC
     return Failed(error);
   }
   if (check != std::vector<std::string>{"ok"}) {
-    return {ReadOutcome::Kind::Damaged,
-            "damaged: " + (check.empty() ? std::string("no check result") : check.front())};
+    return {ReadOutcome::Kind::Damaged, "damaged: " + (check.empty() ? std::string("no check result") : check.front())};
   }
 
   std::vector<std::pair<std::string, int>> columns;
@@ -250,7 +249,8 @@ ReadOutcome RollBackJournal(const fs::path& path) {
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (SqlError error = EachRow(raw, "SELECT count(*) FROM sqlite_schema", [](sqlite3_stmt*) {}); error.rc != SQLITE_OK) {
+  if (SqlError error = EachRow(raw, "SELECT count(*) FROM sqlite_schema", [](sqlite3_stmt*) {});
+      error.rc != SQLITE_OK) {
     return Failed(error);
   }
   return {};
@@ -263,7 +263,8 @@ SaveFileContents ReadSaveFile(const fs::path& path) {
   const auto finish = [&contents](SaveFileContents::State state, std::string reason) {
     contents.state = state;
     contents.reason = std::move(reason);
-    if (state != SaveFileContents::State::Ours && !(state == SaveFileContents::State::Unusable && contents.valuesRead)) {
+    if (state != SaveFileContents::State::Ours &&
+        !(state == SaveFileContents::State::Unusable && contents.valuesRead)) {
       contents.entries.clear();
       contents.skippedKeys.clear();
     }
@@ -385,9 +386,9 @@ SqliteJournal::OpenResult SqliteJournal::Connect(const fs::path& path, bool crea
   if (create) {
     // Marked and laid out in one transaction, before the switch to WAL, so a
     // new file is either complete or empty. The numbers are our own constants, not input.
-    std::string error = exec("BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kSaveApplicationId) +
-                             "; PRAGMA user_version = " + std::to_string(kSaveFormat) + "; " + kCreateTable +
-                             "; COMMIT");
+    std::string error =
+        exec("BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kSaveApplicationId) +
+             "; PRAGMA user_version = " + std::to_string(kSaveFormat) + "; " + kCreateTable + "; COMMIT");
     if (!error.empty()) {
       (void)exec("ROLLBACK");
       return {nullptr, error};
@@ -569,9 +570,8 @@ void SqliteJournal::Commit() {
 }
 
 std::string SqliteJournal::Checkpoint(bool truncate) {
-  const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr,
-                                           truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
-                                           nullptr, nullptr);
+  const int rc = sqlite3_wal_checkpoint_v2(
+      db_.get(), nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return rc == SQLITE_OK ? std::string() : std::string(sqlite3_errmsg(db_.get()));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/store/store.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -18,12 +19,96 @@ namespace {
 constexpr const char* kNotSaving = "; playing without saving, nothing will be kept after this run";
 constexpr const char* kLeftAsFound = "; the file is left as it is";
 
+// A save that could not be laid out yet. One failed write (EIO, a disk full
+// for a moment) must not cost the whole run its saving: the store's values
+// are kept here and the file is laid out again after a back-off, each time
+// with everything the store holds, until it works.
+class PendingSave final : public StoreJournal {
+ public:
+  PendingSave(fs::path path, Log& log) : path_(std::move(path)), log_(log) {}
+  ~PendingSave() override {
+    if (!save_ && !gaveUp_) {
+      log_.Error("save file " + path_.string() + " could not be created in this run; nothing of it is kept");
+    }
+  }
+  PendingSave(const PendingSave&) = delete;
+  PendingSave& operator=(const PendingSave&) = delete;
+
+  void Put(std::string_view key, const StoreValue& value) override {
+    if (save_) {
+      save_->Put(key, value);
+      return;
+    }
+    if (auto it = entries_.find(key); it != entries_.end()) {
+      it->second = value;
+    } else {
+      entries_.emplace(std::string(key), value);
+    }
+  }
+  void Clear() override {
+    if (save_) {
+      save_->Clear();
+      return;
+    }
+    entries_.clear();
+  }
+  void Commit() override {
+    if (save_) {
+      save_->Commit();
+      return;
+    }
+    if (gaveUp_ || ++frames_ < backOff_) {
+      return;
+    }
+    frames_ = 0;
+    // Next at 1, 2, 4 ... s of play, then every minute.
+    constexpr int kLongestBackOff = 3600;
+    backOff_ = std::min(backOff_ * 2, kLongestBackOff);
+    TryToCreate();
+  }
+
+ private:
+  void TryToCreate() {
+    // Only a free path, or what a cut-short layout leaves (nothing, an empty
+    // file, or the empty save laid out before the failing step), is taken: a
+    // file with saved values that appeared meanwhile is somebody else's.
+    const SaveFileContents found = ReadSaveFile(path_);
+    const bool missing = found.state == SaveFileContents::State::Missing;
+    if (!missing && !(found.state == SaveFileContents::State::Ours && found.entries.empty() &&
+                      found.skippedKeys.empty() && found.walDamage.empty())) {
+      gaveUp_ = true;
+      log_.Error("save file " + path_.string() + " appeared meanwhile; it is left as it is" + kNotSaving);
+      return;
+    }
+    SqliteJournal::OpenResult created = SqliteJournal::Open(path_, missing, log_);
+    if (!created.journal) {
+      return;
+    }
+    save_ = std::move(created.journal);
+    for (const auto& [key, value] : entries_) {
+      save_->Put(key, value);
+    }
+    entries_.clear();
+    save_->Commit();
+    log_.Info("save file " + path_.string() + " created at last; saving works again");
+  }
+
+  fs::path path_;
+  Log& log_;
+  StoreEntries entries_;
+  std::unique_ptr<SqliteJournal> save_;
+  int frames_ = 0;
+  int backOff_ = 60;
+  bool gaveUp_ = false;
+};
+
 std::unique_ptr<KeyValueStore> Fresh(const fs::path& path, Log& log) {
   const std::string shown = path.string();
   SqliteJournal::OpenResult created = SqliteJournal::Open(path, true, log);
   if (!created.journal) {
-    log.Error("save file " + shown + " could not be created (" + created.error + ")" + kNotSaving);
-    return std::make_unique<KeyValueStore>();
+    log.Error("save file " + shown + " could not be created (" + created.error +
+              "); playing on, and saving is tried again in a moment");
+    return std::make_unique<KeyValueStore>(StoreEntries{}, std::make_unique<PendingSave>(path, log));
   }
   log.Info("save file " + shown + " created");
   return std::make_unique<KeyValueStore>(StoreEntries{}, std::move(created.journal));
@@ -44,13 +129,11 @@ std::unique_ptr<KeyValueStore> Resume(const fs::path& path, SaveFileContents con
     const MoveAsideResult copied = CopyFileAside(path);
     if (!copied.error.empty()) {
       log.Error("save file " + shown + ": " + contents.walDamage + ", and no copy of it could be kept (" +
-                copied.error + "); playing with the " + entries + " before the damage, without saving" +
-                kLeftAsFound);
+                copied.error + "); playing with the " + entries + " before the damage, without saving" + kLeftAsFound);
       return std::make_unique<KeyValueStore>(std::move(contents.entries), nullptr);
     }
     log.Error("save file " + shown + ": " + contents.walDamage + "; playing on from the " + entries +
-              " before the damage, and a copy of the file with its damaged -wal is kept at " +
-              copied.newPath.string());
+              " before the damage, and a copy of the file with its damaged -wal is kept at " + copied.newPath.string());
   }
   SqliteJournal::OpenResult opened = SqliteJournal::Open(path, false, log);
   if (!opened.journal) {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <vector>
+
+#include "engine/port/coroutine.hpp"
 
 namespace er {
 
@@ -14,13 +15,13 @@ class Routine {
  public:
   struct promise_type {
     double waitFor = 0.0;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }  // game code never throws
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   explicit Routine(Handle handle) : handle_(handle) {}
   Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }

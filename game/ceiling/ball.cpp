@@ -3,6 +3,7 @@
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/ceiling/lights.hpp"
+#include "game/room/audio_manager.hpp"
 #include "game/room/room.hpp"
 
 namespace er {
@@ -19,6 +20,7 @@ constexpr Vec3 kCopyAt{0, 92, 0};
 constexpr float kCrystalRest = 0.4F;
 constexpr float kCrystalBright = 0.7F;
 constexpr double kPulseSeconds = 0.8;
+constexpr double kFizzleSeconds = 0.35;
 
 void SetAlpha(GameObject* object, float alpha) {
   if (object != nullptr && object->image) {
@@ -34,7 +36,6 @@ const std::vector<int>& ListOf(const IntListMap& map, int key) {
 }  // namespace
 
 void BallBall::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("ring", ring);
   v("crystal1", crystal1);
   v("crystal2", crystal2);
@@ -43,6 +44,7 @@ void BallBall::Fields(FieldVisitor& v) {
   v("westLight", westLight);
   v("container", container);
   v("topLight", topLight);
+  v("fizzle", fizzle);
   v("password1", password1);
   v("password2", password2);
   v("password3", password3);
@@ -161,6 +163,10 @@ void BallBall::AddPassword(GameObject* d) {
                                              : lineState == 3 ? &password3
                                                               : nullptr;
   if (sequence == nullptr || currentPassword != *sequence) {
+    // A whole sequence's worth of taps that lit nothing: say so, once.
+    if (currentPassword.size() == (sequence != nullptr ? sequence->size() : password1.size())) {
+      Fizzle();
+    }
     return;
   }
   GameObject* crystal = Crystal(lineState);
@@ -176,6 +182,20 @@ void BallBall::AddPassword(GameObject* d) {
   HideLight();
 }
 
+void BallBall::Fizzle() {
+  PlaySfx(world(), "brewwrong");
+  if (!fizzle) {
+    return;
+  }
+  SetAlpha(fizzle.get(), 0);
+  world().StartTween({.target = fizzle,
+                      .property = TweenProperty::Color,
+                      .to = {1, 1, 1, 1},
+                      .duration = kFizzleSeconds,
+                      .loops = 2,
+                      .loopKind = LoopKind::Yoyo});
+}
+
 void BallBall::HideLight() {
   SetAlpha(ring.get(), 0);
   if (GameObject* copy = LineCopy()) {
@@ -184,7 +204,6 @@ void BallBall::HideLight() {
 }
 
 void BallSpell::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("ball", ball);
 }

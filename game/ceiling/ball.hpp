@@ -25,6 +25,9 @@ class BallBall final : public EnvItem, public RoomLightListener {
   ObjRef westLight;
   ObjRef container;
   ObjRef topLight;
+  // Smoke over the glass, flashed when as many spells as a sequence holds
+  // have been tapped and no crystal lit: the spell visibly fails.
+  ObjRef fizzle;
   // The spell sequences of shapes 1 to 3: spell items' names in tap order.
   std::vector<std::string> password1;
   std::vector<std::string> password2;
@@ -52,11 +55,13 @@ class BallBall final : public EnvItem, public RoomLightListener {
 
   static bool EqualsConfig(const IntListMap& a, const IntListMap& b);
 
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
+
  private:
   void Excute();
   void HideLight();
-  void OnSwitch(bool on) override;
-  void OnLampFinished() override;
+  void Fizzle();
   [[nodiscard]] GameObject* LineCopy() const;
   [[nodiscard]] GameObject* Crystal(int shape) const;
 };

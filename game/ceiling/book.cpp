@@ -17,7 +17,6 @@ constexpr int kLastPage = 2;
 }  // namespace
 
 void Book::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("potion3", potion3);
   v("reveal", reveal);
   v("nextButton", nextButton);

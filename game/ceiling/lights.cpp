@@ -35,7 +35,6 @@ bool Holds(const std::vector<int>& list, int n) {
 }  // namespace
 
 void TopLight::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("northSwitch", northSwitch);
   v("westLight", westLight);
   v("lightConfig", lightConfig);
@@ -171,7 +170,6 @@ void TopLight::OnSelect(GameObject* bulbObject) {
 }
 
 void TopBulb::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("topLight", topLight);
 }
 

@@ -33,13 +33,13 @@ class TopLight final : public EnvItem, public RoomLightListener {
   void DrawLine();
   void ChangeInfo();
   void OnSwitch(bool v) override;
+  void OnLampFinished() override;
   void Excute();
 
   // The bulb's number: the first character left once "bulb" is taken out of its name; 0 if none.
   static int BulbNumber(const GameObject& bulb);
 
  private:
-  void OnLampFinished() override;
   [[nodiscard]] TopBulb* Bulb(int number) const;
 };
 

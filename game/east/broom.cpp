@@ -48,7 +48,6 @@ void EastAsh::Excute() {
 // --- the seed box -----------------------------------------------------------------
 
 void EastBox::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("ash", ash);
   v("currentSeed", currentSeed);
   v("currentSeed2", currentSeed2);
@@ -57,6 +56,16 @@ void EastBox::Fields(FieldVisitor& v) {
   v("potion", potion);
   v("bagCoral", bagCoral);
   v("bag", bag);
+}
+
+std::optional<int> EastBox::MendedStateOf(const GameObject& part) const {
+  if (&part != currentSeed.get()) {
+    return std::nullopt;
+  }
+  if (SavedStateOf(world(), coral.get(), 0) == 2) {
+    return 2;  // the coral was taken
+  }
+  return SavedStateOf(world(), currentSeed2.get(), 0) >= 1 ? 1 : 0;
 }
 
 void EastBox::Excute() {
@@ -145,7 +154,6 @@ bool EastBox::Plant() {
 // --- the paper under the heap -------------------------------------------------------
 
 void EastPaper1::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("paper1", paper1);
   v("bag", bag);
 }
@@ -183,7 +191,6 @@ void EastPaper1::ChangeInfo() {
 // --- the broom ----------------------------------------------------------------------
 
 void EashBroom::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("ash", ash);
   v("box", box);
   v("paper", paper);

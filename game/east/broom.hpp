@@ -37,6 +37,8 @@ class EastBox final : public EnvItem {
     (void)v;
     return false;
   }
+  // The seed planted stands where the sprout and the coral say.
+  [[nodiscard]] std::optional<int> MendedStateOf(const GameObject& part) const override;
   void Excute();
   void OnClick();
 

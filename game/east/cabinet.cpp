@@ -32,7 +32,6 @@ EastCabinetItem* ItemOn(const ObjRef& ref) {
 }  // namespace
 
 void EastCabinet::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("cabinet1", cabinet1);
   v("cabinet2", cabinet2);
   v("cabinet3", cabinet3);
@@ -46,10 +45,25 @@ void EastCabinet::Start() {
     zoom->OnScale(this, &EastCabinet::OnView);
   }
   ChangeInfo();
+  ShowHint();
+}
+
+void EastCabinet::ShowHint() {
+  GameObject* hint = gameObject().Child("hint");
+  if (hint == nullptr || !hint->image) {
+    return;
+  }
+  bool anythingLeft = false;
+  for (const ObjRef* item : {&paper2, &key1, &seed}) {
+    const EastCabinetItem* inside = ItemOn(*item);
+    anythingLeft = anythingLeft || (inside != nullptr && inside->state != kTaken);
+  }
+  hint->image->color.a = anythingLeft ? 1.0F : 0.0F;
 }
 
 void EastCabinet::OnView(bool zoomed) {
   ViewState = zoomed ? 1 : 0;
+  ShowHint();
   for (const ObjRef* front : {&cabinet1, &cabinet2, &cabinet3}) {
     if (GameObject* f = front->get(); f != nullptr && f->image) {
       f->image->clickable = zoomed;
@@ -107,7 +121,6 @@ void EastCabinet::ChangeInfo() {
 }
 
 void EastCabinetItem::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("item", item);
   v("bag", bag);
 }

@@ -31,6 +31,9 @@ class EastCabinet final : public EnvItem {
  private:
   void OnView(bool zoomed);
   void Open(int compartment);
+  // The glow round the cabinet (its child "hint") says there is something to
+  // find: it goes out once every compartment is emptied.
+  void ShowHint();
 };
 
 // An object lying in a compartment: seen and tappable only while it is open.

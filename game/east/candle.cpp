@@ -21,7 +21,6 @@ constexpr const char* kLoop = "candle";
 }  // namespace
 
 void EastCandle::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bag", bag);
   v("match", match);
   v("paper3", paper3);

@@ -1,5 +1,7 @@
 #include "game/east/frames.hpp"
 
+#include <algorithm>
+
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/room/audio_manager.hpp"
@@ -63,7 +65,6 @@ void ListenForLight(T& item, void (T::*onRoom)(bool)) {
 // --- a frame of the row ---------------------------------------------------------
 
 void EastFrame::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("northSwitch", northSwitch);
   v("westLight", westLight);
@@ -75,6 +76,18 @@ void EastFrame::Fields(FieldVisitor& v) {
 
 bool EastFrame::CanReachState(int v) const {
   return v == kRest || StateIn(v, kInOrder, kLit);
+}
+
+namespace {
+// Whether the save has any of these frames solved: the row is solved together.
+bool RowSavedSolved(World& world, const std::vector<ObjRef>& frames, const ObjRef& more) {
+  const auto solved = [&world](const ObjRef& frame) { return SavedStateOf(world, frame.get(), kRest) == kSolved; };
+  return std::any_of(frames.begin(), frames.end(), solved) || solved(more);
+}
+}  // namespace
+
+int EastFrame::MendedState(int sceneState) const {
+  return RowSavedSolved(world(), frameList, preFrame) ? kSolved : sceneState;
 }
 
 void EastFrame::Start() {
@@ -158,7 +171,6 @@ void EastFrame::Excute() {
 // --- the frame with the compartment ---------------------------------------------
 
 void EastFrameBox::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("northSwitch", northSwitch);
   v("westLight", westLight);
@@ -172,6 +184,10 @@ void EastFrameBox::Fields(FieldVisitor& v) {
 
 bool EastFrameBox::CanReachState(int v) const {
   return v == kBoxShut || StateIn(v, kBoxOpen, kBoxSolved) || v == kBoxLit;
+}
+
+int EastFrameBox::MendedState(int sceneState) const {
+  return RowSavedSolved(world(), frameList, preFrame) ? kBoxSolved : sceneState;
 }
 
 void EastFrameBox::Start() {

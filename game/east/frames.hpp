@@ -28,15 +28,17 @@ class EastFrame final : public EnvItem, public RoomLightListener {
   void Start() override;
   // At rest, in order, solved or lit; never wobbling, which only its animation ends.
   [[nodiscard]] bool CanReachState(int v) const override;
+  // Solved with the rest of the row, when the save has the row solved.
+  [[nodiscard]] int MendedState(int sceneState) const override;
   void OnClick();
   void Excute();
   void ResetAllFrame();
   void ChangeInfo();
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
 
  private:
   void OnRoomActive(bool shown);
-  void OnSwitch(bool on) override;
-  void OnLampFinished() override;
   void Wobble(int endState, bool storeEnd);
 };
 
@@ -60,16 +62,18 @@ class EastFrameBox final : public EnvItem, public RoomLightListener {
   void Start() override;
   // Shut, open, just solved, solved or lit; never shaking, which only its animation ends.
   [[nodiscard]] bool CanReachState(int v) const override;
+  // Solved when the save has the row solved (the long key was handed over then).
+  [[nodiscard]] int MendedState(int sceneState) const override;
   void OnClick();
   void Excute();
   void ResetAllFrame();
   void UnLock();
   void ChangeInfo();
+  void OnSwitch(bool on) override;
+  void OnLampFinished() override;
 
  private:
   void OnRoomActive(bool shown);
-  void OnSwitch(bool on) override;
-  void OnLampFinished() override;
   void EndSlide();
   [[nodiscard]] bool RowDone() const;
 };

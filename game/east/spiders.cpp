@@ -25,7 +25,6 @@ constexpr int kBadge = 2;
 }  // namespace
 
 void EastSpider::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("spider", spider);
   v("axial", axial);
   v("positionState", positionState);
@@ -115,7 +114,6 @@ void EastSpider::GetBadge() {
 }
 
 void EastStick::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("stick", stick);
   v("bag", bag);
 }

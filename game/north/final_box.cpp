@@ -18,7 +18,6 @@ constexpr int kBookLastPage = 2;
 }  // namespace
 
 void NorthBox::Fields(FieldVisitor& v) {
-  PassWordBox::Fields(v);
   v("book", book);
   v("end", end);
   v("checkClock", checkClock);

@@ -1,5 +1,7 @@
 #include "game/north/jigsaw.hpp"
 
+#include <algorithm>
+
 #include "engine/scene/registry.hpp"
 #include "engine/scene/world.hpp"
 #include "game/room/audio_manager.hpp"
@@ -62,6 +64,18 @@ NorthPaperComplete* NorthJigSaw::Complete() const {
   return pictures.empty() ? nullptr : pictures.front();
 }
 
+int NorthJigSaw::MendedState(int sceneState) const {
+  const NorthPaperComplete* picture = Complete();
+  if (picture != nullptr && SavedStateOf(world(), &picture->gameObject(), kNotComplete) == kComplete) {
+    return 1;
+  }
+  const std::vector<NorthPaper*> slots = Slots();
+  const bool filled = std::all_of(slots.begin(), slots.end(), [this](const NorthPaper* slot) {
+    return SavedStateOf(world(), &slot->gameObject(), 0) == 1;
+  });
+  return !slots.empty() && filled ? 1 : sceneState;
+}
+
 void NorthJigSaw::OnClick() {
   const std::vector<NorthPaper*> slots = Slots();
   if (state != 0 || slots.empty()) {
@@ -87,8 +101,11 @@ void NorthJigSaw::OnClick() {
 // --- a slot -------------------------------------------------------------------
 
 void NorthPaper::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("paper", paper);
+}
+
+int NorthPaper::MendedState(int sceneState) const {
+  return SavedAsUsed(world(), paper) ? 1 : sceneState;
 }
 
 void NorthPaper::Excute() {
@@ -111,7 +128,6 @@ void NorthPaper::ChangeInfo() {
 // --- the completed picture ----------------------------------------------------
 
 void NorthPaperComplete::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("star", star);
 }
 

@@ -19,6 +19,8 @@ class NorthJigSaw final : public EnvItem {
  public:
   // Incomplete, or complete.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+  // Complete once its picture is, or every slot holds its piece.
+  [[nodiscard]] int MendedState(int sceneState) const override;
   void OnClick();
 
   // The slots and the completed picture among this object and its active descendants, in tree order.
@@ -36,6 +38,8 @@ class NorthPaper final : public EnvItem {
   void Fields(FieldVisitor& v) override;
   // Empty, or holding its piece.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+  // Used up once the save no longer has its piece in the bag.
+  [[nodiscard]] int MendedState(int sceneState) const override;
   // Offers the selected bag entry to this slot.
   void Excute();
 

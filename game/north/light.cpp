@@ -14,7 +14,6 @@ ER_REGISTER(NorthLight) {
 }
 
 void NorthSwitch::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("triggerSwitchList", triggerSwitchList);
 }
 
@@ -36,7 +35,6 @@ void NorthSwitch::ChangeInfo() {
 }
 
 void NorthLight::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("item", item);
   v("bag", bag);
   v("bulb", bulb);

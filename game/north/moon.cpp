@@ -64,7 +64,6 @@ void NorthViewMoon::OnClick() {
 // --- the moon -----------------------------------------------------------------
 
 void NorthMoon::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("up", up);
   v("down", down);
   v("left", left);
@@ -106,6 +105,11 @@ Routine NorthMoon::ResumeBat() {
 void NorthMoon::ChangeInfo() {
   if (state == 1) {
     SetArrowsClickable(false);
+    // The marked pane stops glinting: the window has nothing more to do.
+    if (auto* cover = windowCover ? windowCover->Get<EnvItem>() : nullptr) {
+      cover->SetState(1, false);
+      cover->PlayImageList(windowCover.get());
+    }
   }
 }
 
@@ -189,7 +193,6 @@ Routine NorthMoon::Check() {
 // --- the bat ------------------------------------------------------------------
 
 void NorthWindowBat::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bg", bg);
   v("batwing", batwing);
 }
@@ -271,7 +274,6 @@ void NorthWindowBat::Resume() {
 // --- the wing -----------------------------------------------------------------
 
 void NorthBatwing::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bag", bag);
   v("batwing", batwing);
 }

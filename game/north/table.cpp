@@ -40,7 +40,6 @@ constexpr int kTaken = 2;
 // --- the drawer -------------------------------------------------------------
 
 void NorthTableControl::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("key", key);
   v("drawer", drawer);
   v("item", item);
@@ -145,7 +144,6 @@ void NorthTableControl::ChangeInfo() {
 // --- the object in the drawer ---------------------------------------------------
 
 void NorthDrawerItem::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bag", bag);
   v("item", item);
 }
@@ -180,15 +178,13 @@ void NorthDrawerItem::ChangeInfo() {
 // --- the book holder --------------------------------------------------------------
 
 void NorthHolder::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("book", book);
   v("holderBook", holderBook);
 }
 
 int NorthHolder::MendedState(int sceneState) const {
-  const KeyValueStore& store = world().store();
-  const bool lying = holderBook && store.GetInt(DeriveStoreKey(*holderBook), 0) == 1;
-  if (lying || (book && !SavedInBag(world(), book->name))) {
+  const bool lying = SavedStateOf(world(), holderBook.get(), 0) == 1;
+  if (lying || SavedAsUsed(world(), book)) {
     return 1;
   }
   return sceneState;

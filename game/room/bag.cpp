@@ -1,6 +1,8 @@
 #include "game/room/bag.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "engine/input/pointer.hpp"
 #include "engine/scene/registry.hpp"
@@ -27,6 +29,7 @@ void Bag::Fields(FieldVisitor& v) {
   v("shelf", shelf);
   v("empty", empty);
   v("list", list);
+  v("more", more);
 }
 
 void Bag::Start() {
@@ -56,6 +59,10 @@ std::vector<std::string> SavedNames(World& world) {
 
 std::vector<std::string> Bag::GetData() const {
   return SavedNames(world());
+}
+
+bool SavedAsUsed(World& world, const ObjRef& entry) {
+  return entry && world.store().HasKey("bag") && !SavedInBag(world, entry->name);
 }
 
 bool SavedInBag(World& world, std::string_view name) {
@@ -104,6 +111,13 @@ void Bag::AddItem(GameObject* item, GameObject* pickItem) {
     return;
   }
   PlaySfx(world(), "pick");
+  // A tap that gives the player something is answered by the flight into the
+  // bag: the entry held out meanwhile does not shake as refused.
+  for (const ObjRef& entry : list) {
+    if (auto* held = entry ? entry->Get<BagItem>() : nullptr; held != nullptr && held->active) {
+      held->asked_ = true;
+    }
+  }
   GameObject* img = item->Child("img");
   gameObject().localPosition = {0, 0, 0};
   if (img != nullptr) {
@@ -170,6 +184,7 @@ void Bag::FixUIList() {
     slot->Destroy();
   }
   gameObject().ApplyLayout();
+  ShowMore();
   GameObject* templ = empty.get();
   if (templ == nullptr) {
     return;
@@ -181,6 +196,20 @@ void Bag::FixUIList() {
     slot.SetActive(true);
   }
   gameObject().ApplyLayout();
+}
+
+void Bag::ShowMore() {
+  if (!more) {
+    return;
+  }
+  const bool beyond = list.size() > kSlots;
+  more->SetActive(beyond);
+  if (GameObject* count = more->Child("count"); beyond && count != nullptr && count->text) {
+    // Written in place: GCC 12 at -O3 warns falsely of a prefix added to a number's string.
+    std::array<char, 24> shown{'+'};
+    const auto written = std::to_chars(shown.data() + 1, shown.data() + shown.size(), list.size() - kSlots);
+    count->text->value.assign(shown.data(), written.ptr);
+  }
 }
 
 void ShowPickUp(EnvItem& item) {
@@ -237,7 +266,6 @@ bool TakeIntoBag(EnvItem& item, std::string_view what, const ObjRef& bag, const 
 }
 
 void BagItem::Fields(FieldVisitor& v) {
-  BaseItem::Fields(v);
   v("active", active);
   v("Scroll", Scroll);
 }

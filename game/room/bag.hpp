@@ -17,6 +17,9 @@ class Bag final : public Behaviour {
   ObjRef shelf;
   ObjRef empty;
   std::vector<ObjRef> list;
+  // The sign below the bar that more entries lie beyond its five slots, with
+  // their number in its child "count": a bar that scrolls must say so.
+  ObjRef more;
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
@@ -29,6 +32,7 @@ class Bag final : public Behaviour {
   void SaveData();
   void InitData();
   void FixUIList();
+  void ShowMore();
   [[nodiscard]] Vec3 GetBagFirstItemPosition() const;
 };
 
@@ -58,6 +62,7 @@ class BagItem final : public BaseItem {
 
  private:
   friend BagItem* SelectedEntry(const ObjRef& ref);
+  friend class Bag;
   Routine AnswerUnlessUsed();
   Routine Shake();
   bool asked_ = false;  // a puzzle asked for this entry since it was last held out
@@ -86,6 +91,12 @@ void ShowPickUp(EnvItem& item);
 // Whether the saved bag holds the entry named `name` (read from the store, so
 // also before the bag's first frame).
 bool SavedInBag(World& world, std::string_view name);
+
+// For an item mended from a damaged save: whether its story used `entry`
+// up, as the save says it is no longer in the bag. (So does an entry not
+// given yet; taking that one for used loses nothing: given later, it is one
+// to spare.) A game that never changed its bag has used nothing.
+bool SavedAsUsed(World& world, const ObjRef& entry);
 
 // The bag entry that `ref` names when it is the one selected in the bag (the
 // player means to use it on what they tap next), else null.

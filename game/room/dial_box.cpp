@@ -43,7 +43,6 @@ const ViewScale* GoverningZoom(World& world, const GameObject& object) {
 }  // namespace
 
 void PassWordControl::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("password", password);
   v("box", box);
   v("dy", dy);
@@ -125,8 +124,8 @@ bool PassWordControl::ShouldTakeTapsAgain() const {
   return dir == nullptr || dir->downScale.get() == &zoom->gameObject();
 }
 
-void PassWordBox::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
+void PassWordBox::BaseFields(FieldVisitor& v) {
+  EnvItem::BaseFields(v);
   v("password1", password1);
   v("password2", password2);
   v("password3", password3);

@@ -42,7 +42,7 @@ class PassWordBox : public EnvItem {
   ObjRef password3;
   std::string password;  // the code: the three digits one after another
 
-  void Fields(FieldVisitor& v) override;
+  void BaseFields(FieldVisitor& v) override;
   // The box shows what the scene gives it; subclasses bring their own first frame.
   void Start() override {}
   // Nothing moves a bare box: only its scene state counts. Subclasses declare theirs.

@@ -14,7 +14,8 @@ namespace er {
 
 ER_REGISTER(EnvItem) {}
 
-void BaseItem::Fields(FieldVisitor& v) {
+void BaseItem::BaseFields(FieldVisitor& v) {
+  Behaviour::BaseFields(v);
   v("state", state);
   v("StoreState", StoreState);
 }
@@ -30,8 +31,8 @@ void BaseItem::Save() {
   StoreState = state;
 }
 
-void EnvItem::Fields(FieldVisitor& v) {
-  BaseItem::Fields(v);
+void EnvItem::BaseFields(FieldVisitor& v) {
+  BaseItem::BaseFields(v);
   v("ViewState", ViewState);
   v("clickSound", clickSound);
   v("storeKey", storeKey);
@@ -43,6 +44,46 @@ bool EnvItem::CanReachState(int v) const {
   }
   const auto* image = gameObject().Get<EnvItemImage>();
   return image != nullptr && image->Range(v).has_value();
+}
+
+int EnvItem::MendedState(int sceneState) const {
+  if (TypeName() != kTypeName) {
+    return sceneState;
+  }
+  // A plain part: the item whose story drives it knows where it stands.
+  std::optional<int> mended;
+  for (const auto& root : world().Roots()) {
+    ForEachDepthFirst(*root, [&](GameObject& o) {
+      for (const auto& b : o.Behaviours()) {
+        const auto* owner = dynamic_cast<const EnvItem*>(b.get());
+        if (!mended && owner != nullptr && owner != this) {
+          mended = owner->MendedStateOf(gameObject());
+        }
+      }
+    });
+  }
+  return mended.value_or(sceneState);
+}
+
+bool SavedAsTakenByAnyone(World& world, const GameObject& entry) {
+  bool taken = false;
+  for (const auto& root : world.Roots()) {
+    ForEachDepthFirst(*root, [&](GameObject& o) {
+      for (const auto& b : o.Behaviours()) {
+        const auto* item = dynamic_cast<const EnvItem*>(b.get());
+        taken = taken || (item != nullptr && item->SavedAsTaking(entry));
+      }
+    });
+  }
+  return taken;
+}
+
+int SavedStateOf(World& world, const GameObject* object, int fallback) {
+  if (object == nullptr) {
+    return fallback;
+  }
+  const std::string key = DeriveStoreKey(*object);
+  return key.empty() || !world.store().HasKey(key) ? fallback : world.store().GetInt(key, fallback);
 }
 
 std::string DeriveStoreKey(const GameObject& item) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/scene/behaviour.hpp"
@@ -14,7 +15,7 @@ class BaseItem : public Behaviour {
   int state = 0;
   int StoreState = 0;  // NOLINT(readability-identifier-naming): the game's own name
 
-  void Fields(FieldVisitor& v) override;
+  void BaseFields(FieldVisitor& v) override;
 
   void SetState(int v) { SetState(v, true); }
   void SetState(int v, bool enableSave);
@@ -42,7 +43,7 @@ class EnvItem : public BaseItem {
   std::string clickSound = "tap_object";
   std::string storeKey;
 
-  void Fields(FieldVisitor& v) override;
+  void BaseFields(FieldVisitor& v) override;
   // Loading the saved state is the one creation step of every item.
   void Awake() final;
   // Shows the state's pictures; items with their own first-frame step replace it.
@@ -65,7 +66,19 @@ class EnvItem : public BaseItem {
   // The state a mended item starts from: the scene's, unless what the rest
   // of the save holds says the item's story went further (the holder whose
   // book is no longer in the bag), as starting over would lose it for good.
-  [[nodiscard]] virtual int MendedState(int sceneState) const { return sceneState; }
+  [[nodiscard]] virtual int MendedState(int sceneState) const;
+  // The same for a plain item this one drives (a part whose state belongs to
+  // this item's story), or nothing when this item does not speak for it.
+  [[nodiscard]] virtual std::optional<int> MendedStateOf(const GameObject& part) const {
+    (void)part;
+    return std::nullopt;
+  }
+  // Whether the save says this item took the bag entry `entry` for good
+  // (the pot's shelf place its ingredient), for a mend of the one who gave it.
+  [[nodiscard]] virtual bool SavedAsTaking(const GameObject& entry) const {
+    (void)entry;
+    return false;
+  }
 
   void PlayImageList(GameObject* item) { PlayImageList(item, 0, 1, 333, nullptr); }
   void PlayImageList(GameObject* item, int loop) { PlayImageList(item, 0, loop, 333, nullptr); }
@@ -93,5 +106,12 @@ class EnvItem : public BaseItem {
 
 // The store key of an item at this place in the tree, as GetStoreKey derives it.
 std::string DeriveStoreKey(const GameObject& item);
+
+// The value saved for the item on `object`, read from the store (so also
+// before that item has loaded it), or `fallback` when there is none.
+int SavedStateOf(World& world, const GameObject* object, int fallback);
+
+// Whether some item of the room says the save has it holding `entry` (SavedAsTaking).
+bool SavedAsTakenByAnyone(World& world, const GameObject& entry);
 
 }  // namespace er

@@ -65,8 +65,10 @@ std::vector<GameObject*> HoldRings::Tappable() const {
         return;
       }
       GameObject* handler = PressHandler(&o);
-      // Only what a tap at its centre would reach: whatever lies on top of it there takes the tap instead.
-      if (handler == nullptr || PressHandler(HitTest(world(), centre)) != handler ||
+      // Only what a tap at its centre would reach (whatever lies on top of it
+      // there takes the tap instead), and only what does something: an object
+      // whose answer is a tap's sound alone is decoration.
+      if (handler == nullptr || handler->buttons.Empty() || PressHandler(HitTest(world(), centre)) != handler ||
           std::find(handlers.begin(), handlers.end(), handler) != handlers.end()) {
         return;
       }

@@ -7,8 +7,9 @@
 namespace er {
 
 // A finger held on the room shows a soft ring on everything of the view in
-// sight that a tap there would reach: found by the same hit test the taps
-// use, so a finished puzzle that no longer takes taps, or decoration, gets none.
+// sight (and its arrows) that a tap there would reach and set going: found by
+// the same hit test the taps use, so what lies under another object, a
+// finished puzzle that no longer takes taps, or decoration, gets none.
 class HoldRings final : public Behaviour {
   ER_BEHAVIOUR(HoldRings)
 

@@ -21,7 +21,6 @@ class LightScrim final : public Behaviour, public RoomLightListener {
   void Start() override;
   void Excute();
 
- private:
   void OnSwitch(bool on) override;
   void OnLampFinished() override;
 };

@@ -54,15 +54,16 @@ class RoomLamp {
 };
 
 // Registers `reader` with the switch and the lamp its scene fields point at,
-// the switch first; either may be missing.
+// the switch first; either may be missing. The lists hold R's own overrides
+// (public in R), so a second registration adds nothing.
 template <class R>
 requires std::derived_from<R, RoomLightListener>
 void ListenToRoomLight(R& reader, const ObjRef& lightSwitch, const ObjRef& lamp) {
   if (auto* publisher = lightSwitch ? lightSwitch->Get<RoomLightSwitch>() : nullptr) {
-    publisher->template OnSwitch<R>(&reader, &RoomLightListener::OnSwitch);
+    publisher->OnSwitch(&reader, &R::OnSwitch);
   }
   if (auto* publisher = lamp ? lamp->Get<RoomLamp>() : nullptr) {
-    publisher->template OnFinish<R>(&reader, &RoomLightListener::OnLampFinished);
+    publisher->OnFinish(&reader, &R::OnLampFinished);
   }
 }
 

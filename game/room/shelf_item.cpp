@@ -11,7 +11,6 @@ ER_REGISTER(ShelfEnvItem) {
 }
 
 void ShelfEnvItem::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bagItem", bagItem);
   v("bag", bag);
 }

@@ -107,12 +107,20 @@ const HelpStep* HintBook::Choose() {
   const std::string view = ShownView(world());
   const HelpStep* best = nullptr;
   auto rank = [&](const HelpStep& s) {
-    const auto read = readAt_.find(s.id);
-    return std::make_pair(s.wall == view ? 1 : 0, read != readAt_.end() ? read->second : -1.0);
+    const auto begun = begunAt_.find(s.id);
+    return std::make_pair(s.wall == view ? 1 : 0, begun != begunAt_.end() ? begun->second : -1.0);
   };
   for (const HelpStep& s : book_->steps) {
     if ((s.badge && !badgeHints) || !StepOpen(world(), *book_, s)) {
       continue;
+    }
+    // A step is begun when a part of it is done (one of the cabinet's three
+    // things taken) or its hint was read.
+    const auto parts = static_cast<int>(std::count_if(
+        s.done.begin(), s.done.end(), [this](const std::string& c) { return AllHold(world(), *book_, {c}); }));
+    if (auto& seen = partsDone_[s.id]; parts > seen) {
+      seen = parts;
+      begunAt_[s.id] = world().Time();
     }
     // The first in the walkthrough's order wins a tie.
     if (best == nullptr || rank(s) > rank(*best)) {
@@ -149,7 +157,11 @@ void HintBook::Refresh() {
   std::string shown;
   if (current != nullptr) {
     for (int t = 1; t <= std::min(tier, 3); ++t) {
-      shown += (t > 1 ? "\n" : "") + current->tiers[static_cast<std::size_t>(t - 1)];
+      // Appended piece by piece: GCC 12 at -O3 warns falsely of a prefix concatenated to a string.
+      if (t > 1) {
+        shown += '\n';
+      }
+      shown += current->tiers[static_cast<std::size_t>(t - 1)];
     }
   }
   if (GameObject* c = card.get(); c != nullptr && c->ActiveSelf()) {
@@ -295,6 +307,7 @@ void HintBook::Read(int newTier) {
   }
   tier = std::max(tier, newTier);
   readAt_[step] = world().Time();
+  begunAt_[step] = world().Time();
 }
 
 Routine HintBook::Countdown() {
@@ -335,7 +348,11 @@ void Notebook::Publish() {
     for (const NotebookEntry& e : book_->notebook) {
       if (world().store().HasKey(kNoteKey + e.id)) {
         list.push_back({{"id", e.id}, {"text", e.text}});
-        lines += (lines.empty() ? "" : "\n") + e.text;
+        if (!lines.empty()) {
+          lines += '\n';
+        }
+        lines += "\u2022 ";
+        lines += e.text;
       }
     }
   }

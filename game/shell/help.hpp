@@ -12,7 +12,7 @@
 namespace er {
 
 // The hint card: the next step is read from the store (the first open one,
-// preferring the wall in view, then the one asked about last), in three tiers
+// preferring the wall in view, then the one begun last), in three tiers
 // opened one after another after a wait. It writes only "hints|..." keys.
 class HintBook final : public Behaviour {
   ER_BEHAVIOUR(HintBook)
@@ -57,7 +57,9 @@ class HintBook final : public Behaviour {
   Routine Countdown();
 
   std::optional<HelpBook> book_;
-  std::map<std::string, double> readAt_;  // frame time each step's last tier was read, this launch
+  std::map<std::string, double> readAt_;   // frame time each step's last tier was read, this launch
+  std::map<std::string, double> begunAt_;  // when a part of it was last done or its hint read
+  std::map<std::string, int> partsDone_;   // how many of its done conditions held, last seen
   RoutineHandle countdown_;
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/port/from_chars.hpp"
 #include "engine/scene/fields_json.hpp"
 #include "engine/scene/paths.hpp"
 #include "engine/scene/world.hpp"
@@ -22,7 +23,7 @@ DirControl* Control(World& world) {
 std::optional<double> Number(const std::string& text) {
   double value = 0.0;
   const auto* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  const auto [ptr, ec] = FromChars(text.data(), end, value);
   if (ec != std::errc() || ptr != end) {
     return std::nullopt;
   }
@@ -121,10 +122,34 @@ std::optional<HelpBook> LoadHelpBook(const std::string& file, std::string& error
     error = file + ": " + where + ": field \"" + field + "\" is missing or wrong";
     return std::nullopt;
   };
-  if (!j.contains("steps") || !j["steps"].is_array()) {
-    return bad("the file", "steps");
+  // The hints sit in the walkthrough's rows, beside the text of the step they lead to.
+  std::vector<const Json*> hints;
+  if (!j.contains("walkthrough") || !j["walkthrough"].is_array()) {
+    return bad("the file", "walkthrough");
   }
-  for (const Json& s : j["steps"]) {
+  for (const Json& block : j["walkthrough"]) {
+    if (!block.is_object() || !block.contains("table")) {
+      continue;
+    }
+    if (!block["table"].is_array()) {
+      return bad("a walkthrough block", "table");
+    }
+    for (const Json& row : block["table"]) {
+      if (row.is_object() && row.contains("hints")) {
+        if (!row["hints"].is_array()) {
+          return bad("row " + row.value("step", std::string("?")), "hints");
+        }
+        for (const Json& h : row["hints"]) {
+          hints.push_back(&h);
+        }
+      }
+    }
+  }
+  for (const Json* hint : hints) {
+    const Json& s = *hint;
+    if (!s.is_object()) {
+      return bad("a hint", "hints");
+    }
     HelpStep step;
     const std::string where = "step " + (s.contains("id") && s["id"].is_string() ? s["id"].get<std::string>() : "?");
     for (const char* f : {"id", "wall", "target"}) {
@@ -147,6 +172,9 @@ std::optional<HelpBook> LoadHelpBook(const std::string& file, std::string& error
     }
     std::copy(tiers.begin(), tiers.end(), step.tiers.begin());
     step.badge = s.value("badge", false);
+    if (book.Find(step.id) != nullptr) {
+      return bad(where + " (named twice)", "id");
+    }
     for (const std::string& c : step.done) {
       if (!Parse(c)) {
         return bad(where + " (\"" + c + "\")", "done");

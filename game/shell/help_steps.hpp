@@ -30,7 +30,8 @@ struct NotebookEntry {
 };
 
 // The walkthrough's steps and the notebook's clues, from assets/steps.json.
-// The same file writes docs/walkthrough.md's checks and the clue test.
+// The same file writes docs/walkthrough.md (tools/make_walkthrough.py) and
+// gives the clue test its values.
 struct HelpBook {
   std::map<std::string, std::string> doors;  // a view entered by tapping an object: view -> object path
   std::vector<HelpStep> steps;

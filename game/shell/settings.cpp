@@ -70,7 +70,8 @@ void OrvaneButton::FadeTo(float alpha) {
       {.target = &gameObject(), .property = TweenProperty::Color, .to = {1, 1, 1, alpha}, .duration = 0.2});
 }
 
-void OrvaneSwitchButton::Fields(FieldVisitor& v) {
+void OrvaneSwitchButton::BaseFields(FieldVisitor& v) {
+  OrvaneButton::BaseFields(v);
   v("onIcon", onIcon);
   v("offIcon", offIcon);
   v("enable", enable);

@@ -53,7 +53,7 @@ class OrvaneSwitchButton : public OrvaneButton {
   Picture offIcon;
   bool enable = true;
 
-  void Fields(FieldVisitor& v) override;
+  void BaseFields(FieldVisitor& v) override;
   void Awake() override;
   void Start() override { UpdateBtn(); }
   void OnClick();

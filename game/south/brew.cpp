@@ -58,7 +58,6 @@ bool HasFramesNow(const ObjRef& ref) {
 // --- the pot ------------------------------------------------------------------
 
 void SouthBrew::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("stick", stick);
   v("brewStick", brewStick);
   v("wrong", wrong);
@@ -72,6 +71,10 @@ void SouthBrew::Fields(FieldVisitor& v) {
   v("potion2List", potion2List);
   v("potion3List", potion3List);
   v("output", output);
+}
+
+int SouthBrew::MendedState(int sceneState) const {
+  return SavedAsUsed(world(), stick) ? 1 : sceneState;
 }
 
 void SouthBrew::Start() {
@@ -336,9 +339,16 @@ void SouthBrew::AddItem(GameObject* item) {
 // --- an ingredient's place ----------------------------------------------------
 
 void SouthMixItem::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("Brew", Brew);
   v("bagItem", bagItem);
+}
+
+int SouthMixItem::MendedState(int sceneState) const {
+  return SavedAsUsed(world(), bagItem) ? 1 : sceneState;
+}
+
+bool SouthMixItem::SavedAsTaking(const GameObject& entry) const {
+  return bagItem.get() == &entry && SavedStateOf(world(), &gameObject(), 0) == 1;
 }
 
 void SouthMixItem::OnClick() {

@@ -35,6 +35,8 @@ class SouthBrew final : public EnvItem {
   void Start() override;
   // Without its stick, or with it.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+  // Used up once the save no longer has its stick in the bag.
+  [[nodiscard]] int MendedState(int sceneState) const override;
   void OnClick();
   void AddItem(GameObject* item);
 
@@ -70,6 +72,9 @@ class SouthMixItem final : public EnvItem {
   void Fields(FieldVisitor& v) override;
   // Its ingredient not brought yet, or brought.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+  // Used up once the save no longer has its ingredient in the bag.
+  [[nodiscard]] int MendedState(int sceneState) const override;
+  [[nodiscard]] bool SavedAsTaking(const GameObject& entry) const override;
   void OnClick();
   void Excute();
   void ChangeInfo();

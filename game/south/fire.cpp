@@ -13,7 +13,6 @@ namespace er {
 ER_REGISTER(SouthFire) {}
 
 void SouthFire::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
 }
 

@@ -36,7 +36,6 @@ constexpr int kLastPile = 9;
 }  // namespace
 
 void WestBookSort::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("sort", sort);
   v("itemList", itemList);
   v("paper", paper);
@@ -121,7 +120,6 @@ void WestBookSort::ChangeInfo() {
 }
 
 void WestBookSortItem::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("container", container);
   v("index", index);
 }
@@ -133,7 +131,6 @@ void WestBookSortItem::OnClick() {
 }
 
 void WestPaper5::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bagItem", bagItem);
   v("bag", bag);
 }
@@ -171,7 +168,6 @@ void WestPaper5::OnClick() {
 }
 
 void WestBookpile::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("nextControl", nextControl);
   v("preControl", preControl);
   v("nextdx", nextdx);

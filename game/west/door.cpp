@@ -41,11 +41,14 @@ BagItem* EntryOf(const ObjRef& ref) {
 }  // namespace
 
 void WestDoor::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("key", key);
   v("lockItem", lockItem);
   v("hand", hand);
   v("lockClock", lockClock);
+}
+
+int WestDoor::MendedState(int sceneState) const {
+  return SavedStateOf(world(), lockItem.get(), 0) == kLockOpen || SavedAsUsed(world(), key) ? 1 : sceneState;
 }
 
 void WestDoor::ChangeInfo() {
@@ -109,7 +112,6 @@ Routine WestDoor::UnLock() {
 }
 
 void WestHand::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bluegem", bluegem);
   v("purplegem", purplegem);
   v("yellowgem", yellowgem);
@@ -123,6 +125,31 @@ void WestHand::Fields(FieldVisitor& v) {
 
 bool WestHand::CanReachState(int v) const {
   return v == kHidden || v == kWaiting || v == kHoldingTongue || v == kHoldingEye || v == kHoldingOctopus;
+}
+
+int WestHand::MendedState(int sceneState) const {
+  const std::string record = world().store().GetString(kTradeKey, "");
+  const struct {
+    const ObjRef& gem;
+    const ObjRef& reward;
+    int holding;
+  } trades[] = {
+      {bluegem, tongue, kHoldingTongue}, {yellowgem, eye, kHoldingEye}, {purplegem, octopus, kHoldingOctopus}};
+  for (const auto& trade : trades) {
+    if (trade.gem && trade.reward && record.ends_with(trade.gem->name)) {
+      const bool handedOver = SavedInBag(world(), trade.reward->name) || SavedAsTakenByAnyone(world(), *trade.reward);
+      return handedOver ? kWaiting : trade.holding;
+    }
+  }
+  bool doorOpen = false;
+  for (const auto& root : world().Roots()) {
+    ForEachDepthFirst(*root, [&](GameObject& o) {
+      const auto* door = o.Get<WestDoor>();
+      doorOpen =
+          doorOpen || (door != nullptr && door->hand.get() == &gameObject() && SavedStateOf(world(), &o, 0) == 1);
+    });
+  }
+  return doorOpen ? kWaiting : sceneState;
 }
 
 void WestHand::ChangeInfo() {

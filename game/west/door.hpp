@@ -22,6 +22,8 @@ class WestDoor final : public EnvItem {
   void Start() override { ChangeInfo(); }
   // Locked, or open.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+  // Open once its lock is, or the save no longer has its key in the bag.
+  [[nodiscard]] int MendedState(int sceneState) const override;
 
   void OnClick();
   void ChangeInfo();
@@ -51,6 +53,9 @@ class WestHand final : public EnvItem {
   // Hidden, waiting, or holding out a reward; never coming out, refusing or
   // taking a gem, which only its animations end.
   [[nodiscard]] bool CanReachState(int v) const override;
+  // Waiting once the door is open; holding out the last reward the trades
+  // gave while the save has it neither in the bag nor taken by anyone.
+  [[nodiscard]] int MendedState(int sceneState) const override;
 
   void Excute();
   void ExChangeItem(const ObjRef& inputItem);

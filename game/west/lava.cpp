@@ -30,7 +30,6 @@ int DigitValue(char c) {
 }  // namespace
 
 void WestLava::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("password", password);
   v("pour", pour);
   v("wrong", wrong);
@@ -177,7 +176,6 @@ void WestLava::OnClick() {
 }
 
 void WestMix::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("lava", lava);
 }
 

@@ -11,11 +11,14 @@ ER_REGISTER(WestLight) {
 }
 
 void WestLight::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bulb", bulb);
   v("northSwitch", northSwitch);
   v("lighton", lighton);
   v("triggerFinishList", triggerFinishList);
+}
+
+int WestLight::MendedState(int sceneState) const {
+  return SavedAsUsed(world(), bulb) ? 1 : sceneState;
 }
 
 void WestLight::Start() {

@@ -21,6 +21,8 @@ class WestLight final : public EnvItem, public RoomLamp {
   void Start() override;
   // Empty, or finished.
   [[nodiscard]] bool CanReachState(int v) const override { return StateIn(v, 0, 1); }
+  // Used up once the save no longer has its bulb in the bag.
+  [[nodiscard]] int MendedState(int sceneState) const override;
 
   [[nodiscard]] bool LampFinished() const override { return state == 1; }
   void TriggerFinishList() { triggerFinishList.Notify(); }

@@ -24,6 +24,7 @@ ER_REGISTER(WestPaper4) {
 
 namespace {
 constexpr double kOpenSeconds = 2.0;
+constexpr double kShakeStepSeconds = 0.05;
 constexpr int kPourGapMs = 500;
 
 constexpr int kSkullEmpty = 0;
@@ -37,7 +38,6 @@ EnvItem* ItemOf(const ObjRef& ref) {
 }  // namespace
 
 void WestBox::Fields(FieldVisitor& v) {
-  PassWordBox::Fields(v);
   v("bag", bag);
   v("bluegem", bluegem);
   v("northJigSaw", northJigSaw);
@@ -51,7 +51,9 @@ bool WestBox::JigSawComplete() const {
 }
 
 void WestBox::Excute() {
-  if (state != 0 || !CheckPassword() || !JigSawComplete()) {
+  // The right code starts the countdown even before the jigsaw is complete,
+  // so that the box can answer it: it stays locked then, but says so.
+  if (state != 0 || !CheckPassword()) {
     return;
   }
   StopRoutine(checkClock);
@@ -61,7 +63,13 @@ void WestBox::Excute() {
 Routine WestBox::Unlock() {
   co_await Wait(kOpenSeconds);
   checkClock = {};
-  if (state != 0 || !CheckPassword() || !JigSawComplete()) {
+  if (state != 0 || !CheckPassword()) {
+    co_return;
+  }
+  if (!JigSawComplete()) {
+    PlaySfx(world(), "locked");
+    StopRoutine(shakeClock_);
+    shakeClock_ = StartRoutine(ShakeLocked());
     co_return;
   }
   PlaySfx(world(), "lockopen");
@@ -69,9 +77,34 @@ Routine WestBox::Unlock() {
   ChangeInfo();
 }
 
+Routine WestBox::ShakeLocked() {
+  // The whole box, dials and all, shakes on the wall.
+  GameObject* whole = gameObject().Parent();
+  if (whole == nullptr) {
+    co_return;
+  }
+  ObjRef shaken(whole);
+  const float x = whole->localPosition.x;
+  for (const float dx : {6.0F, -6.0F, 4.0F, -4.0F, 2.0F, 0.0F}) {
+    if (!shaken) {
+      co_return;
+    }
+    shaken->localPosition.x = x + dx;
+    co_await Wait(kShakeStepSeconds);
+  }
+  shakeClock_ = {};
+}
+
 void WestBox::ChangeInfo() {
   if (state == 1 || state == 2) {
     PlayImageList(&gameObject());
+    // An open box has no dials to turn: they lie under the open lid's picture
+    // and take no taps, not even after a relaunch.
+    for (const ObjRef* dial : {&password1, &password2, &password3}) {
+      if (*dial) {
+        (*dial)->SetActive(false);
+      }
+    }
   }
   if (state == 1 && gameObject().image) {
     gameObject().image->clickable = true;
@@ -89,7 +122,6 @@ void WestBox::OnClick() {
 }
 
 void WestSkull::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("potion2", potion2);
   v("bag", bag);
   v("purplegem", purplegem);
@@ -184,7 +216,6 @@ void WestFeather::OnClick() {
 }
 
 void WestPaper4::Fields(FieldVisitor& v) {
-  EnvItem::Fields(v);
   v("bagItem", bagItem);
   v("bag", bag);
 }

@@ -29,6 +29,8 @@ class WestBox final : public PassWordBox {
  private:
   [[nodiscard]] bool JigSawComplete() const;
   Routine Unlock();
+  Routine ShakeLocked();
+  RoutineHandle shakeClock_;
 };
 
 // The skull on the bookshelf: the second potion poured into it leaves the

@@ -29,5 +29,19 @@ TEST(Dump, BytesThatAreNotUtf8ComeOutReplaced) {
   EXPECT_EQ(Json::parse(DumpText(dump, 1)), back);
 }
 
+// A game adds top-level sections of its own; the engine's own names stay its own.
+TEST(Dump, SectionsAGameAddsStandBesideTheEnginesOwn) {
+  test::TestWorld t;
+  auto& sections = t.world().Service<DumpSections>().sections;
+  sections["hint"] = Json{{"step", "north lamp"}, {"tier", 2}};
+  sections["store"] = "not the store";
+  const Json dump = DumpState(t.world(), {t.audio, t.video, t.browser});
+  EXPECT_EQ(dump["hint"]["step"], "north lamp");
+  EXPECT_EQ(dump["hint"]["tier"], 2);
+  EXPECT_TRUE(dump["store"].is_object());
+  sections["hint"]["tier"] = 3;
+  EXPECT_EQ(DumpState(t.world(), {t.audio, t.video, t.browser})["hint"]["tier"], 3);
+}
+
 }  // namespace
 }  // namespace er

@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
+#include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -144,14 +144,18 @@ void SaveLeftInTheWal(const fs::path& path, const std::vector<std::pair<std::str
 }
 
 // Stands in for the disk below SQLite while it lives: the default VFS with
-// writes refused as a full disk or a read-only folder would refuse them.
-// Tests run as root, for whom file permissions refuse nothing.
+// writes refused as a full disk or a read-only folder would refuse them, or
+// failing as a disk with a bad moment does (EIO). Tests run as root, for whom
+// file permissions refuse nothing. With `refusals`, only that many writes
+// that grow a file (or maps of the -wal's index) are refused, and the disk
+// works again after them.
 class RefusingDisk {
  public:
-  enum class Kind { Full, ReadOnly };
+  enum class Kind { Full, ReadOnly, Failing };
 
-  explicit RefusingDisk(Kind kind) {
+  explicit RefusingDisk(Kind kind, int refusals = -1) {
     kind_ = kind;
+    refusals_ = refusals;
     real_ = sqlite3_vfs_find(nullptr);
     vfs_ = *real_;
     vfs_.zName = "refusing-disk";
@@ -166,6 +170,8 @@ class RefusingDisk {
   }
   RefusingDisk(const RefusingDisk&) = delete;
   RefusingDisk& operator=(const RefusingDisk&) = delete;
+  // The disk works again from here on.
+  void GiveBack() { refusals_ = 0; }
 
  private:
   struct File {
@@ -194,14 +200,20 @@ class RefusingDisk {
       sqlite3_io_methods m{};
       m.iVersion = 3;
       m.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
-      m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); };
+      m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+        return Real(f)->pMethods->xRead(Real(f), p, n, at);
+      };
       m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
         sqlite3_int64 size = 0;
         Real(f)->pMethods->xFileSize(Real(f), &size);
         if (kind_ == Kind::ReadOnly) {
           return SQLITE_READONLY;
         }
-        return at + n > size ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), p, n, at);
+        if (at + n > size && refusals_ != 0) {
+          refusals_ = std::max(-1, refusals_ - 1);
+          return kind_ == Kind::Failing ? SQLITE_IOERR_WRITE : SQLITE_FULL;
+        }
+        return Real(f)->pMethods->xWrite(Real(f), p, n, at);
       };
       m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
         return kind_ == Kind::ReadOnly ? SQLITE_READONLY : Real(f)->pMethods->xTruncate(Real(f), size);
@@ -210,17 +222,33 @@ class RefusingDisk {
       m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); };
       m.xLock = [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); };
       m.xUnlock = [](sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); };
-      m.xCheckReservedLock = [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); };
-      m.xFileControl = [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); };
+      m.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+        return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+      };
+      m.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+        return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+      };
       m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
       m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
       // The -wal's index lives in a file beside the save, which cannot be made or grown.
-      m.xShmMap = [](sqlite3_file*, int, int, int, void volatile**) { return SQLITE_IOERR_SHMOPEN; };
-      m.xShmLock = [](sqlite3_file* f, int at, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), at, n, flags); };
+      m.xShmMap = [](sqlite3_file* f, int page, int size, int grow, void volatile** at) {
+        if (refusals_ != 0) {
+          refusals_ = std::max(-1, refusals_ - 1);
+          return SQLITE_IOERR_SHMOPEN;
+        }
+        return Real(f)->pMethods->xShmMap(Real(f), page, size, grow, at);
+      };
+      m.xShmLock = [](sqlite3_file* f, int at, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), at, n, flags);
+      };
       m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
       m.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
-      m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), at, n, p); };
-      m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); };
+      m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) {
+        return Real(f)->pMethods->xFetch(Real(f), at, n, p);
+      };
+      m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+        return Real(f)->pMethods->xUnfetch(Real(f), at, p);
+      };
       return m;
     }();
     shim->base.pMethods = &methods;
@@ -231,6 +259,7 @@ class RefusingDisk {
   }
 
   static inline Kind kind_ = Kind::Full;
+  static inline int refusals_ = -1;
   static inline sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};
 };
@@ -602,6 +631,54 @@ TEST_F(StoreFileTest, ADiskThatCannotBeWrittenNeverSetsAGoodSaveAside) {
   }
 }
 
+TEST_F(StoreFileTest, AFirstSaveThatFailsToBeLaidOutIsCreatedAgainAndSavesTheWholeRun) {
+  struct Case {
+    const char* name;
+    RefusingDisk::Kind disk;
+    int refusals;    // writes refused; -1: until the disk is given back
+    int framesDown;  // frames played while the disk refuses
+  };
+  const Case cases[] = {
+      {"one failed write (EIO)", RefusingDisk::Kind::Failing, 1, 0},
+      {"one write into a full disk", RefusingDisk::Kind::Full, 1, 0},
+      {"a disk full for five seconds", RefusingDisk::Kind::Full, -1, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    fs::create_directories(folder);
+    path_ = folder / "save.db";
+    Log log;
+    log.SetEcho(false);
+    {
+      RefusingDisk disk(c.disk, c.refusals);
+      auto store = KeyValueStore::OpenFile(path_, log);
+      ASSERT_EQ(Errors(log).size(), 1U);
+      EXPECT_NE(Errors(log)[0].find("could not be created"), std::string::npos) << Errors(log)[0];
+      store->SetInt("lamp", 1);
+      store->SetString("bag", "bulb");
+      for (int frame = 0; frame < c.framesDown; ++frame) {
+        store->EndFrame();
+      }
+      disk.GiveBack();
+      // Laid out again within a few seconds of play, with everything of the run.
+      for (int frame = 0; frame < 600; ++frame) {
+        store->EndFrame();
+      }
+      store->SetInt("lamp", 0);
+      store->EndFrame();
+      store.reset();
+    }
+    EXPECT_EQ(ReadBySecondConnection(path_), (StoreEntries{{"lamp", 0}, {"bag", "bulb"s}}));
+    EXPECT_EQ(Errors(log).size(), 1U) << Errors(log).back();
+    std::size_t again = 0;
+    for (const LogLine& line : log.Lines()) {
+      again += line.text.find("saving works again") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(again, 1U);
+  }
+}
+
 TEST_F(StoreFileTest, AFullDiskForRealLeavesTheSaveAsItWas) {
   SaveLeftInTheWal(path_, {{"lamp", 1}, {"bag", "bulb"s}});
   const auto before = Folder(dir_);
@@ -732,6 +809,68 @@ TEST_F(StoreFileTest, DamageInTheWalIsReportedOnceAndKeptInACopy) {
     again.SetEcho(false);
     EXPECT_EQ(KeyValueStore::OpenFile(path_, again)->Entries(), c.kept);
     EXPECT_TRUE(Errors(again).empty());
+  }
+}
+
+// SQLite ignores a -wal whose header it does not accept. That header is only
+// damage where it hides committed changes the file lacks: SQLite writes a new
+// header when it starts the log's next round, after every frame behind it was
+// merged, and a kill can cut that write short.
+TEST_F(StoreFileTest, AHeaderWrittenByHalfIsNoDamageWhereNothingIsLost) {
+  struct Case {
+    const char* name;
+    bool merged;        // the frames behind the header are already in the file
+    std::size_t keep;   // bytes of the -wal left (0: all)
+    std::size_t first;  // header bytes [first, 32) keep their old values; before them zeros
+    bool reported;
+  };
+  const Case cases[] = {
+      {"cut short before any frame", true, 16, 16, false},
+      {"cut short in a first launch", false, 20, 20, false},
+      {"its first half torn over merged frames", true, 0, 16, false},
+      {"its first half torn over changes the file lacks", false, 0, 16, true},
+  };
+  const StoreEntries all{{"a", 1}, {"b", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    fs::create_directories(folder);
+    path_ = folder / "save.db";
+    SaveLeftInTheWal(path_, {{"a", 1}, {"b", 2}});
+    if (c.merged) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      int logged = 0;
+      int merged = 0;
+      EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr), SQLITE_OK);
+      EXPECT_EQ(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &merged), SQLITE_OK);
+      EXPECT_EQ(merged, logged);
+      EXPECT_GT(merged, 0);
+      sqlite3_close(db);
+    }
+    const fs::path wal = path_.string() + "-wal";
+    std::string bytes = ReadBytes(wal);
+    if (c.keep != 0) {
+      bytes.resize(c.keep);
+    }
+    std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.first), '\0');
+    WriteBytes(wal, bytes);
+
+    Log log;
+    log.SetEcho(false);
+    const StoreEntries entries = KeyValueStore::OpenFile(path_, log)->Entries();
+    const std::vector<std::string> errors = Errors(log);
+    if (c.reported) {
+      ASSERT_EQ(errors.size(), 1U);
+      EXPECT_NE(errors[0].find("the header of its -wal is damaged"), std::string::npos) << errors[0];
+      continue;
+    }
+    EXPECT_EQ(entries, c.merged ? all : StoreEntries{});
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    }
   }
 }
 

@@ -176,6 +176,52 @@ TEST_F(WorldTest, PressGoesToTheTopmostClickableImageAndReleaseToThePressedObjec
   EXPECT_EQ(journal, (std::vector<std::string>{"below:down", "below:up"}));
 }
 
+// A press held still for the long-press time is a look, not a tap: it ends
+// without a click, and until then (and without a long-press time) presses
+// are taps as before. A resting window is woken when the press turns long.
+TEST_F(WorldTest, ALongPressEndsWithoutAClick) {
+  GameObject& root = t.Root("root");
+  GameObject& button = root.AddChild("button");
+  button.size = {100, 100};
+  button.image.emplace();
+  button.image->clickable = true;
+  Make(button);
+  t.Wake(root);
+  t.Frames(1);
+
+  struct Case {
+    double longPress;
+    double held;
+    bool clicks;
+    bool longAtRelease;
+  };
+  // Held: the time from the frame of the press to the frame before the release.
+  const Case cases[] = {
+      {0.0, 2.0, true, false}, {0.6, 0.55, true, false}, {0.6, 0.61, false, true}, {0.6, 3.0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "long press " << c.longPress << ", held " << c.held);
+    t->SetLongPress(c.longPress);
+    journal.clear();
+    t->PointerDown({10, 0});
+    t.Frames(1);
+    EXPECT_FALSE(t->LongPressAt().has_value());
+    if (c.longPress > 0.0) {
+      EXPECT_NEAR(t->NextDue(), t->Time() + c.longPress, 1e-6);
+    }
+    t.Advance(c.held);
+    const auto at = t->LongPressAt();
+    EXPECT_EQ(at.has_value(), c.longAtRelease);
+    if (at) {
+      EXPECT_FLOAT_EQ(at->x, 10.0F);
+    }
+    t->PointerUp({10, 0});
+    t.Frames(1);
+    EXPECT_FALSE(t->LongPressAt().has_value());
+    EXPECT_EQ(Only(journal, "click").size(), c.clicks ? 1U : 0U);
+    EXPECT_EQ(Only(journal, "up").size(), 1U);
+  }
+}
+
 TEST_F(WorldTest, ContentScrolledOutOfAScrollViewCannotBeTapped) {
   GameObject& view = t.Root("view");
   view.size = {100, 100};

@@ -257,5 +257,38 @@ TEST_F(BagTest, ADragThatStartsOnAnEntryScrollsTheBar) {
   EXPECT_TRUE(Near(bagRig->bagObject->localPosition, {0, 100, 0}));
 }
 
+// In the game's scene the bar shows five slots; a sign beside the last one
+// counts the entries below them, and goes once five or fewer are left.
+TEST(BagSceneTest, TheSignBesideTheLastSlotCountsTheEntriesBelowTheFive) {
+  struct Case {
+    const char* bag;
+    bool shown;
+    const char* count;
+  };
+  for (const Case& c :
+       {Case{"paper1,paper2,paper3,seed,coral", false, ""}, Case{"paper1,paper2,paper3,seed,coral,bulb", true, "+1"},
+        Case{"paper1,paper2,paper3,seed,coral,bulb,key1", true, "+2"}}) {
+    SCOPED_TRACE(c.bag);
+    test::TestWorld t;
+    t.store.SetString("bag", c.bag);
+    ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
+    t.Frames(2);
+    GameObject* more = t->FindByPath("Canvas/panel/more");
+    ASSERT_TRUE(more != nullptr);
+    EXPECT_EQ(more->ActiveSelf(), c.shown);
+    if (c.shown) {
+      ASSERT_TRUE(more->Child("count") != nullptr && more->Child("count")->text);
+      EXPECT_EQ(more->Child("count")->text->value, c.count);
+    }
+    if (c.shown) {
+      // Using one up recounts.
+      GameObject* bulb = t->FindByPath("Canvas/panel/Scroll View/bag/bulb");
+      ASSERT_TRUE(bulb != nullptr);
+      bulb->Get<BagItem>()->Remove();
+      EXPECT_EQ(more->ActiveSelf(), std::string(c.count) == "+2");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace er

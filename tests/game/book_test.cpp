@@ -191,5 +191,46 @@ TEST(BookSceneTest, TheBooksOwnEntryIsNoPotion) {
   EXPECT_EQ(t.store.GetInt("book|spellbook|reveal", 0), 0);
 }
 
+// The last page reads as the last one (no forward arrow), lights the final
+// box's keyhole while it lies open, and takes the pour where its ring is drawn.
+TEST(BookSceneTest, TheLastPageHasNoForwardArrowLightsTheKeyholeAndPoursOnItsRing) {
+  test::TestWorld t;
+  t.store.SetString("bag", "potion3");
+  ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
+  t.Frames(2);
+  GameObject* spellbook = t->FindByPath("Canvas/room/content/book/spellbook");
+  GameObject* next = t->FindByPath("Canvas/room/content/book/next");
+  GameObject* keyglow = t->FindByPath("Canvas/room/content/north/wall/finalbox/keyglow");
+  GameObject* reveal = t->FindByPath("Canvas/room/content/book/spellbook/reveal");
+  GameObject* potion = t->FindByPath("Canvas/panel/Scroll View/bag/potion3");
+  ASSERT_TRUE(spellbook != nullptr && next != nullptr && keyglow != nullptr && reveal != nullptr && potion != nullptr);
+  Book* book = spellbook->Get<Book>();
+  EXPECT_TRUE(next->ActiveSelf());
+  EXPECT_FALSE(keyglow->ActiveSelf());
+
+  book->NextPage();
+  book->NextPage();
+  ASSERT_EQ(book->state, 2);
+  EXPECT_FALSE(next->ActiveSelf());
+  EXPECT_TRUE(keyglow->ActiveSelf());
+
+  // The ring is drawn on the right-hand page, a quarter of the book across from its centre.
+  const Rect page = spellbook->WorldRect();
+  const Vec2 ring{page.left + (page.right - page.left) * 890.0F / 1200.0F, page.Centre().y};
+  ASSERT_TRUE(reveal->image && reveal->image->clickable);
+  EXPECT_TRUE(reveal->HitRect().Contains(ring));
+  ASSERT_EQ(reveal->buttons.onClick.size(), 1U);
+  EXPECT_EQ(reveal->buttons.onClick[0].call, "Book.Pour");
+  test::SceneRig::Select(*potion);
+  book->Pour();
+  EXPECT_EQ(t.store.GetString("bag"), "");
+  EXPECT_EQ(t.store.GetInt("book|spellbook|reveal", 0), 1);
+  EXPECT_EQ(book->state, 2);
+
+  book->PrePage();
+  EXPECT_TRUE(next->ActiveSelf());
+  EXPECT_FALSE(keyglow->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace er

@@ -101,7 +101,7 @@ TEST_F(EastBroomTest, FourSweepsClearTheHeapFillTheBoxAndTheLastUncoversThePaper
   EXPECT_EQ(t.SoundCount("broom"), 4);
   EXPECT_EQ(broom->state, 2);
   EXPECT_FALSE(broomObject->image->clickable);
-  EXPECT_EQ(heapObject->image->picture, "east/none.svg");
+  EXPECT_EQ(heapObject->image->picture, "east/ash4.svg");  // the heap gone, the swept floor left
 
   t.Tap(*paperObject);
   t.Wait(0.5);

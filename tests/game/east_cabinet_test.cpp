@@ -139,5 +139,30 @@ TEST_F(EastCabinetTest, ATakenObjectNeverComesBackAlsoAfterARestart) {
   EXPECT_EQ(ItemStates(), (std::vector<int>{0, 2, 0}));
 }
 
+TEST_F(EastCabinetTest, TheCabinetGlowsOnlyWhileSomethingIsLeftInIt) {
+  GameObject* hint = cabinetObject->Child("hint");
+  ASSERT_NE(hint, nullptr);
+  auto glowing = [hint] { return hint->ActiveInHierarchy() && hint->image->color.a > 0.0F; };
+  EXPECT_TRUE(glowing());
+  ZoomIn();
+  for (std::size_t i = 0; i < 3; ++i) {
+    TapFront(i);
+    t.Tap(items[i]->gameObject());
+    t.Wait(0.5);
+    TapFront(i);
+    rig->dir->OnDown();
+    t.Wait(0.7);
+    EXPECT_EQ(glowing(), i < 2) << "after taking " << i + 1;
+    ZoomIn();
+  }
+  rig->dir->OnDown();
+  t.Wait(0.7);
+  t.Restart();
+  fronts.clear();
+  items.clear();
+  Launch();
+  EXPECT_FALSE(cabinetObject->Child("hint")->image->color.a > 0.0F);
+}
+
 }  // namespace
 }  // namespace er

@@ -292,8 +292,8 @@ TEST(EnvItemTest, ASavedStateTheItemCannotReachGivesWayToTheScenesStateAndTheFix
     const char* what;
     StoreValue saved;
     int sceneState;
-    int starts;   // the state the item starts from
-    bool fixed;   // an error line, and the store holds the scene state again
+    int starts;  // the state the item starts from
+    bool fixed;  // an error line, and the store holds the scene state again
   };
   const Case cases[] = {
       {"a reachable state", std::int64_t{1}, 0, 1, false},

@@ -1,90 +1,60 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/scene/registry.hpp"
 #include "game/room/env_item.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace er {
 namespace {
 
-// One item of each puzzle class on the shipped walls, with every state a
-// saved game can bring back, and the states between those that no save holds:
-// mostly in-between states that only a running animation or timer ends (an
-// item loaded in one would wait for an end that never comes).
-struct Case {
-  const char* type;
-  const char* path;  // below Canvas/room/content
-  std::vector<int> reachable;
-  std::vector<int> never;
+constexpr int kMin = std::numeric_limits<int>::min();
+constexpr int kMax = std::numeric_limits<int>::max();
+
+// The numbers every saved item is tried with: every small state a save could
+// hold, and the ends of int. Each item says through CanReachState which of
+// them it can go on from; the scene's own state always counts.
+const std::vector<int>& Probes() {
+  static const std::vector<int> probes = [] {
+    std::vector<int> v = {kMin, -2, -1};
+    for (int s = 0; s <= 15; ++s) {
+      v.push_back(s);
+    }
+    v.push_back(kMax - 1);
+    v.push_back(kMax);
+    return v;
+  }();
+  return probes;
+}
+
+// Every saved item of the shipped room, as a fresh save finds it.
+struct SavedItem {
+  std::string type;
+  std::string key;
+  int sceneState = 0;
+  std::vector<bool> reachable;  // per probe
 };
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
-      {"EastFrame", "east/wall/frames/frame1", {0, 2, 3, 4}, {1}},
-      {"EastFrameBox", "east/wall/frames/framebox", {0, 2, 3, 4, 6}, {1, 5}},
-      {"EastSpider", "east/wall/spiders/spider1", {0}, {1}},
-      {"EastStick", "east/wall/floor/stick", {0, 1}, {}},
-      {"EastCandle", "east/wall/candle", {0, 1, 2}, {}},
-      {"EastAsh", "east/wall/floor/heap", {0, 1, 2, 3, 4}, {}},
-      {"EastBox", "east/wall/floor/seedbox", {0}, {}},
-      {"EastPaper1", "east/wall/floor/paper1", {0, 1, 2}, {}},
-      {"EashBroom", "east/wall/floor/broom", {0, 2}, {1}},
-      {"EastCabinet", "east/wall/cabinet", {0, 1, 2, 3}, {}},
-      {"EastCabinetItem", "east/wall/cabinetItems/key1", {0, 1, 2}, {}},
-      {"WestLava", "west/wall/lava/basin", {0, 2, 3}, {1}},
-      {"WestMix", "west/wall/lava/mix1", {0, 2}, {1}},
-      {"WestBookSort", "west/wall/bookshelf", {0, 1}, {}},
-      {"WestBookSortItem", "west/wall/bookshelf/book1", {0}, {}},
-      {"WestPaper5", "west/wall/paper5", {0, 1, 2}, {}},
-      {"WestBookpile", "west/wall/bookrow/pile", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
-      {"WestBook", "west/wall/westbook", {0}, {1}},
-      {"WestDoor", "west/wall/door", {0, 1}, {}},
-      {"WestHand", "west/wall/hand", {0, 2, 5, 7, 9}, {1, 3, 4, 6, 8}},
-      {"WestBox", "west/wall/westbox/box", {0, 1, 2}, {}},
-      {"WestSkull", "west/wall/skull", {0, 2, 3}, {1}},
-      {"WestFeather", "west/wall/feather", {0, 1}, {}},
-      {"WestPaper4", "west/wall/paper4", {0, 1}, {}},
-      {"NorthMoon", "north/wall/moon", {0, 1}, {}},
-      {"NorthWindowBat", "north/wall/bat", {0, 2}, {1}},
-      {"NorthBatwing", "north/wall/batwing", {0, 1, 2}, {}},
-      {"NorthJigSaw", "north/wall/jigsaw", {0, 1}, {}},
-      {"NorthPaper", "north/wall/jigsaw/slot1", {0, 1}, {}},
-      {"NorthPaperComplete", "north/wall/jigsaw/complete", {0, 2}, {1}},
-      {"NorthStar", "north/wall/star", {0, 1}, {}},
-      {"SouthBrew", "south/wall/pot", {0, 1}, {}},
-      {"SouthMixItem", "south/wall/rabbiteye", {0, 1}, {}},
-      {"SouthFire", "south/wall/fire", {0}, {}},
-      {"TopLight", "top/light", {0, 1}, {}},
-      // Only the bulb the scene starts dead is ever dead.
-      {"TopBulb", "top/light/bulb1", {1, 2}, {0}},
-      {"TopBulb", "top/light/bulb2", {0, 1, 2}, {}},
-      {"BallBall", "ball/crystalball", {0}, {}},
-      {"BallSpell", "ball/sun", {0, 1}, {}},
-  };
-  return cases;
-}
-
-// Below the states, one past the last, the largest int, and those between that no save holds.
-std::vector<int> Unreachable(const Case& c) {
-  std::vector<int> values = {-1, *std::max_element(c.reachable.begin(), c.reachable.end()) + 1,
-                             std::numeric_limits<int>::max()};
-  values.insert(values.end(), c.never.begin(), c.never.end());
-  return values;
-}
-
-std::string FullPath(const Case& c) {
-  return std::string("Canvas/room/content/") + c.path;
-}
-
-EnvItem* ItemOf(test::TestWorld& t, const Case& c) {
-  GameObject* object = t->FindByPath(FullPath(c));
-  return object != nullptr ? dynamic_cast<EnvItem*>(object->GetByTypeName(c.type)) : nullptr;
+EnvItem* ItemWithKey(World& world, const std::string& type, const std::string& key) {
+  EnvItem* found = nullptr;
+  for (const auto& root : world.Roots()) {
+    ForEachDepthFirst(*root, [&](GameObject& o) {
+      for (const auto& b : o.Behaviours()) {
+        auto* item = dynamic_cast<EnvItem*>(b.get());
+        if (found == nullptr && item != nullptr && item->TypeName() == type && item->storeKey == key) {
+          found = item;
+        }
+      }
+    });
+  }
+  return found;
 }
 
 std::vector<std::string> ErrorsAbout(const Log& log, const std::string& key) {
@@ -97,101 +67,121 @@ std::vector<std::string> ErrorsAbout(const Log& log, const std::string& key) {
   return lines;
 }
 
-// What a fresh save gives every item: its scene state, under its store key.
-struct SceneItem {
-  std::string key;
-  int state = 0;
-};
-
 class ReachableStatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::TestWorld t;
     ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
-    for (const Case& c : Cases()) {
-      const EnvItem* item = ItemOf(t, c);
-      ASSERT_NE(item, nullptr) << c.type << " at " << FullPath(c);
-      ASSERT_FALSE(item->storeKey.empty()) << c.type;
-      // The scene's state always counts, so the table must hold it.
-      ASSERT_NE(std::find(c.reachable.begin(), c.reachable.end(), item->state), c.reachable.end())
-          << c.type << " starts in " << item->state;
-      scene[c.path] = {item->storeKey, item->state};
+    std::set<std::string> keys;
+    for (const auto& root : t->Roots()) {
+      ForEachDepthFirst(*root, [&](GameObject& o) {
+        for (const auto& b : o.Behaviours()) {
+          const auto* item = dynamic_cast<const EnvItem*>(b.get());
+          if (item == nullptr) {
+            continue;
+          }
+          inScene.insert(std::string(item->TypeName()));
+          // Two items with one chain of names share an entry; the first one speaks for it.
+          if (item->storeKey.empty() || !keys.insert(item->storeKey).second) {
+            continue;
+          }
+          SavedItem saved{std::string(item->TypeName()), item->storeKey, item->state, {}};
+          for (const int v : Probes()) {
+            saved.reachable.push_back(v == item->state || item->CanReachState(v));
+          }
+          items.push_back(std::move(saved));
+        }
+      });
     }
+    ASSERT_GT(items.size(), 50U);
   }
 
-  // Launches on a store holding, for each item with one, the round-th of its
-  // values, and hands back which items (by path) were given which value.
-  std::map<std::string, int> Launch(test::TestWorld& t, std::size_t round, std::vector<int> (*valuesOf)(const Case&)) {
-    std::map<std::string, int> written;
-    for (const Case& c : Cases()) {
-      const std::vector<int> values = valuesOf(c);
-      if (round < values.size()) {
-        t.store.SetInt(scene[c.path].key, values[round]);
-        written[c.path] = values[round];
-      }
-    }
-    EXPECT_TRUE(t.Load("mainScene")) << t.loadError;
-    return written;
-  }
-
-  std::map<std::string, SceneItem> scene;
+  std::vector<SavedItem> items;
+  std::set<std::string> inScene;  // every class of saved item the room carries
 };
 
-std::vector<int> ReachableOf(const Case& c) {
-  return c.reachable;
+// A class that declares no states takes every number, the largest int too,
+// and a step from it overflows; so does a plain item without its pictures' rule.
+TEST_F(ReachableStatesTest, EveryClassOfSavedItemDeclaresItsStates) {
+  std::size_t classes = 0;
+  // Each type is made on an object of its own that is never woken.
+  test::TestWorld t;
+  GameObject& shelf = t.Root("types");
+  for (const auto& [name, type] : TypeRegistry::Global().All()) {
+    const auto* item = dynamic_cast<const EnvItem*>(&shelf.AddChild(name).AddBehaviour(type.make()));
+    if (item == nullptr) {
+      continue;
+    }
+    ++classes;
+    SCOPED_TRACE(name);
+    if (!inScene.contains(name)) {
+      // Only a base of the room's classes, or a test's own, is not in the room:
+      // its declaration must then not depend on an object.
+      EXPECT_FALSE(item->CanReachState(kMax));
+      EXPECT_FALSE(item->CanReachState(kMin));
+      continue;
+    }
+    for (const SavedItem& saved : items) {
+      if (saved.type == name) {
+        SCOPED_TRACE(saved.key);
+        EXPECT_FALSE(saved.reachable.back()) << "the largest int counts as a state";
+        EXPECT_FALSE(saved.reachable.front()) << "the smallest int counts as a state";
+      }
+    }
+  }
+  EXPECT_GT(classes, 40U);
 }
 
-TEST_F(ReachableStatesTest, EveryReachableSavedStateLoadsUnchanged) {
-  for (std::size_t round = 0;; ++round) {
-    test::TestWorld t;
-    const std::map<std::string, int> written = Launch(t, round, &ReachableOf);
-    if (written.empty()) {
-      break;
-    }
-    for (const Case& c : Cases()) {
-      if (!written.contains(c.path)) {
-        continue;
-      }
-      const int v = written.at(c.path);
-      const std::string& key = scene[c.path].key;
-      SCOPED_TRACE(std::string(c.type) + " at " + c.path + " saved as " + std::to_string(v));
-      const EnvItem* item = ItemOf(t, c);
+// Launches on a store in which every saved item holds the round-th probe.
+std::unique_ptr<test::TestWorld> Launch(const std::vector<SavedItem>& items, std::size_t round) {
+  auto t = std::make_unique<test::TestWorld>();
+  for (const SavedItem& saved : items) {
+    t->store.SetInt(saved.key, Probes()[round]);
+  }
+  EXPECT_TRUE(t->Load("mainScene")) << t->loadError;
+  return t;
+}
+
+TEST_F(ReachableStatesTest, AReachableSavedStateLoadsAndAnyOtherGivesWayToAReachableOneThatIsSaved) {
+  for (std::size_t round = 0; round < Probes().size(); ++round) {
+    const int v = Probes()[round];
+    std::unique_ptr<test::TestWorld> t = Launch(items, round);
+    for (const SavedItem& saved : items) {
+      SCOPED_TRACE(saved.type + " " + saved.key + " saved as " + std::to_string(v));
+      const EnvItem* item = ItemWithKey(t->world(), saved.type, saved.key);
       ASSERT_NE(item, nullptr);
-      EXPECT_EQ(item->state, v);
-      EXPECT_EQ(item->StoreState, v);
-      EXPECT_EQ(t.store.GetInt(key, -99), v);
-      EXPECT_TRUE(ErrorsAbout(t.log, key).empty());
+      const std::vector<std::string> errors = ErrorsAbout(t->log, saved.key);
+      if (saved.reachable[round]) {
+        EXPECT_EQ(item->state, v);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+      } else {
+        // The scene's state, or the one the rest of the save says the item's story reached.
+        EXPECT_NE(item->state, v);
+        EXPECT_TRUE(item->state == saved.sceneState || item->CanReachState(item->state)) << item->state;
+        ASSERT_EQ(errors.size(), 1U);
+        EXPECT_EQ(errors[0].rfind(saved.key + " " + std::to_string(v) + " ", 0), 0U) << errors[0];
+      }
+      EXPECT_EQ(item->StoreState, item->state);
+      EXPECT_EQ(t->store.GetInt(saved.key, -99), item->state);
     }
     // The room goes on from these states without a fault.
-    t.Frames(2);
+    t->Frames(2);
   }
 }
 
-TEST_F(ReachableStatesTest, AnUnreachableSavedStateGivesWayToTheScenesStateAndTheFixIsSaved) {
-  for (std::size_t round = 0;; ++round) {
-    test::TestWorld t;
-    const std::map<std::string, int> written = Launch(t, round, &Unreachable);
-    if (written.empty()) {
-      break;
-    }
-    for (const Case& c : Cases()) {
-      if (!written.contains(c.path)) {
-        continue;
-      }
-      const int v = written.at(c.path);
-      const SceneItem& fresh = scene[c.path];
-      SCOPED_TRACE(std::string(c.type) + " at " + c.path + " saved as " + std::to_string(v));
-      const EnvItem* item = ItemOf(t, c);
-      ASSERT_NE(item, nullptr);
-      EXPECT_EQ(item->state, fresh.state);
-      EXPECT_EQ(item->StoreState, fresh.state);
-      EXPECT_EQ(t.store.GetInt(fresh.key, -99), fresh.state);
-      const std::vector<std::string> errors = ErrorsAbout(t.log, fresh.key);
-      ASSERT_EQ(errors.size(), 1U);
-      EXPECT_EQ(errors[0].rfind(fresh.key + " " + std::to_string(v) + " ", 0), 0U) << errors[0];
-    }
-    t.Frames(2);
-  }
+// The window's sky is a plain item the bat's flight steps twice: saved at the
+// largest int, it would be stepped past the end of int.
+TEST(ReachableStatesBatTest, TheSkyAtTheLargestIntGivesWayBeforeTheBatFlies) {
+  test::TestWorld t;
+  t.store.SetInt("north|wall|moon", 1);  // solved, and a quit before the bat's flight ended
+  t.store.SetInt("north|wall|bat", 0);
+  t.store.SetInt("north|wall|batsky", kMax);
+  ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
+  EXPECT_EQ(ErrorsAbout(t.log, "north|wall|batsky").size(), 1U);
+  t.Wait(12.0);
+  EXPECT_EQ(t.store.GetInt("north|wall|bat"), 2);
+  EXPECT_EQ(t.store.GetInt("north|wall|batsky"), 2);
+  EXPECT_EQ(t.store.GetInt("north|wall|batwing"), 1);
 }
 
 }  // namespace

@@ -68,13 +68,43 @@ TEST(SceneLayout, NoArrowCoversAnObjectThatCanBeTapped) {
         if (r.right - r.left >= 1600 && r.top - r.bottom >= 1000) {
           return;
         }
-        EXPECT_FALSE(Overlap(r, arrowRect)) << o.name << " " << Describe(r) << " lies under the arrow "
-                                            << a.arrow->name << " " << Describe(arrowRect);
+        EXPECT_FALSE(Overlap(r, arrowRect))
+            << o.name << " " << Describe(r) << " lies under the arrow " << a.arrow->name << " " << Describe(arrowRect);
       });
     }
     view.localPosition = hidden;
   }
   EXPECT_GE(views, 5);
+}
+
+// The help's buttons sit on the bag panel beside the gear: clear of each
+// other, of the bag's entries, of every arrow and of the room's views.
+TEST(SceneLayout, TheHelpButtonsLieClearOfTheBagTheArrowsAndTheRoom) {
+  test::TestWorld t;
+  t.store.SetInt("startvideo", 1);
+  ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
+  t.Frames(2);
+  const char* const buttons[] = {"Canvas/help/lantern", "Canvas/help/notebook", "Canvas/settings"};
+  const char* const others[] = {"Canvas/panel/Scroll View", "Canvas/DirControl/up", "Canvas/DirControl/down",
+                                "Canvas/DirControl/left", "Canvas/DirControl/right"};
+  // Where a view stands when shown.
+  const Rect view{340 - 830, -540, 340 + 830, 540};
+  for (const char* b : buttons) {
+    GameObject* button = t->FindByPath(b);
+    ASSERT_NE(button, nullptr) << b;
+    const Rect r = button->HitRect();
+    for (const char* o : others) {
+      GameObject* other = t->FindByPath(o);
+      ASSERT_NE(other, nullptr) << o;
+      EXPECT_FALSE(Overlap(r, other->HitRect())) << b << " " << Describe(r) << " overlaps " << o;
+    }
+    EXPECT_FALSE(Overlap(r, view)) << b << " " << Describe(r) << " lies on the room";
+    for (const char* c : buttons) {
+      if (c != b) {
+        EXPECT_FALSE(Overlap(r, t->FindByPath(c)->HitRect())) << b << " overlaps " << c;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+# Lays out the page's own files beside the built program in PAGE: the HTML, the start-up script, the
+# manifest, the icons (drawn by web/icons.py) and the service worker, told which build it caches.
+file(GLOB files ${SOURCE}/*.html ${SOURCE}/*.js ${SOURCE}/*.webmanifest)
+list(FILTER files EXCLUDE REGEX "/pre\\.js$")
+file(COPY ${files} DESTINATION ${PAGE})
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+execute_process(COMMAND ${Python3_EXECUTABLE} ${SOURCE}/icons.py ${PAGE} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the icons could not be drawn")
+endif()
+# A new build is a new cache: the worker's version is the hash of what it serves.
+set(digest "")
+foreach(name enchanted-room.js enchanted-room.wasm enchanted-room.data index.html start.js manifest.webmanifest)
+  file(SHA256 ${PAGE}/${name} one)
+  string(APPEND digest ${one})
+endforeach()
+string(SHA256 version "${digest}")
+string(SUBSTRING ${version} 0 16 version)
+file(READ ${SOURCE}/sw.js worker)
+string(REPLACE "@BUILD@" ${version} worker "${worker}")
+file(WRITE ${PAGE}/sw.js "${worker}")
