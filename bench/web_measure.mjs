@@ -18,13 +18,27 @@ import { createRequire } from 'node:module';
 import zlib from 'node:zlib';
 
 // puppeteer-core, pinned in bench/web's lockfile (npm ci --prefix bench/web); it never downloads a browser.
-const puppeteer = createRequire(new URL('./web/package.json', import.meta.url))('puppeteer-core');
+let puppeteer;
+try {
+  puppeteer = createRequire(new URL('./web/package.json', import.meta.url))('puppeteer-core');
+} catch {
+  console.error('web_measure: no puppeteer-core: run npm ci --prefix bench/web');
+  process.exit(2);
+}
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
 const SOURCE = path.resolve(args.page ?? 'build-web/page');
-const RUNS = Math.max(1, Number(args.runs ?? 5));
-const REST_SECONDS = Math.max(1, Number(args.rest ?? 20));
+function count(name, fallback, most) {
+  const n = Number(args[name] ?? fallback);
+  if (!Number.isInteger(n) || n < 1 || n > most) {
+    console.error(`web_measure: --${name} wants a whole number from 1 to ${most}`);
+    process.exit(2);
+  }
+  return n;
+}
+const RUNS = count('runs', 5, 50);
+const REST_SECONDS = count('rest', 20, 600);
 // The phone of the emulation: a landscape phone of 915 x 412 CSS pixels at 2.625 device pixels each.
 const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
 const TARGETS = { returnFirstFrameMs: 1000, downloadGzipBytes: 4e6 };
