@@ -467,6 +467,7 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const runs = [];
   const current = {}; // the browser of the run under way, closed here if the run overruns
+  let out, figures;
   try {
     for (let i = 0, failures = 0; i < RUNS; i++) {
       let r;
@@ -484,13 +485,14 @@ async function main() {
       runs.push(r);
       console.error(`run ${i + 1}: first ${Math.round(r.first.firstFrame)} ms, return ${Math.round(r.back.firstFrame)} ms, reload ${Math.round(r.reload.firstFrame)} ms`);
     }
+    const size = downloads(folder, runs[0].requests);
+    out = report(runs, size);
+    figures = { runs, size };
   } finally {
     await new Promise((done) => server.close(done));
     server.closeAllConnections?.();
+    fs.rmSync(work, { recursive: true, force: true });
   }
-  const size = downloads(folder, runs[0].requests);
-  const out = report(runs, size);
-  fs.rmSync(work, { recursive: true, force: true });
   const load = os.loadavg().map((l) => l.toFixed(2)).join(' ');
   console.log(`The web page (${SOURCE}), ${RUNS} runs, ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC, load average ${load}, ${os.cpus().length} cores`);
   console.log(`MB = 1,000,000 bytes; times from the navigation's start; medians (range)\n`);
@@ -501,11 +503,11 @@ async function main() {
   console.log(table(out.breakdown));
   const profiled = runs.find((r) => r.profile)?.profile;
   if (profiled) {
-    console.log(`\nThe return visit's renderer up to its first frame, self time (ms), the CPU profile in ${args.profile}:\n`);
+    console.log(`\nThe return visit's renderer up to its first frame (the CPU profile in ${args.profile}): the start's phases, then the functions by their own time:\n`);
     console.log(table([['phase (with what it calls)', 'ms'], ...profiled.groups.map(([k, v]) => [k, v.toFixed(1)])]) + '\n');
     console.log(table([['function', 'ms'], ...profiled.top.map(([k, v]) => [k, v.toFixed(1)])]));
   }
-  if (args.json) fs.writeFileSync(args.json, JSON.stringify({ runs, size, load }, null, 1));
+  if (args.json) fs.writeFileSync(args.json, JSON.stringify({ ...figures, load }, null, 1));
   return out.backOk && out.sizeOk ? 0 : 1;
 }
 
