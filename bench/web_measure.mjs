@@ -78,7 +78,7 @@ function serve(folder, log) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     const file = path.normalize(path.join(folder, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(folder)) { res.writeHead(403).end(); return; }
+    if (file !== folder && !file.startsWith(folder + path.sep)) { res.writeHead(403).end(); return; } // nothing beside the folder
     const target = fs.existsSync(file) && fs.statSync(file).isDirectory() ? path.join(file, 'index.html') : file;
     fs.readFile(target, (err, body) => {
       const entry = { path: path.relative(folder, target) || 'index.html', status: 404, bytes: 0 };
