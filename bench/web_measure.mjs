@@ -363,19 +363,23 @@ async function stopProfile(cdp, file) {
 async function run(index, url, log, profiles, withRest, current) {
   const profile = path.join(profiles, `run${index}`);
   const out = {};
-  let browser;
+  let browser, stage = 'launching the browser';
   try {
     browser = current.browser = await launch(profile);
     let { page, cdp } = await openPage(browser);
     log.length = 0;
+    stage = 'the first visit';
     out.first = await visit(page, url, cdp);
     out.first.memory = await memory(page, browser, cdp);
+    stage = 'after the first visit';
     await settleFirstVisit(page);
     out.requests = [...log];
     await browser.close();
+    stage = 'launching the browser again';
     browser = current.browser = await launch(profile);
     ({ page, cdp } = await openPage(browser));
     log.length = 0;
+    stage = 'the return visit';
     if (withRest && args.profile) await startProfile(cdp);
     out.back = await visit(page, url, cdp);
     if (withRest && args.profile) out.profile = await stopProfile(cdp, args.profile);
@@ -383,8 +387,12 @@ async function run(index, url, log, profiles, withRest, current) {
     out.backRequests = [...log];
     // A reload in the same browser: its process and caches warm.
     log.length = 0;
+    stage = 'the reload';
     out.reload = await visit(page, url, cdp);
+    stage = 'at rest';
     if (withRest) out.rest = await rest(page, browser, cdp);
+  } catch (e) {
+    throw new Error(`${stage}: ${e.message ?? e}`);
   } finally {
     await browser?.close().catch(() => {});
   }
