@@ -13,6 +13,7 @@ packages=(
   appstream desktop-file-utils
   xvfb
   emscripten nodejs dpkg-dev tcl xz-utils
+  chromium
 )
 
 missing=()
