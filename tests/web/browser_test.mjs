@@ -2,7 +2,8 @@
 // played by touch. Taps are computed from the headless driver's dump of the same moment, so the page is
 // played exactly as tests/scripts/whole_room.play plays the desktop build.
 //
-//   node tests/web/browser_test.mjs --page build-web/page --bin build/enchanted-room [--out DIR]
+//   node tests/web/browser_test.mjs --page build-web/page --bin build/enchanted-room [--out DIR] [--only TEXT]
+//   node tests/web/browser_test.mjs ... --script FILE [--tap-shots 1]   (a driver script's taps in the page)
 //
 // Every case has a bounded time-out; the browser and the server are always closed; the last line says
 // "N passed, N failed".
@@ -28,6 +29,9 @@ const CANVAS_W = 2340, CANVAS_H = 1080;
 const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
 
 fs.mkdirSync(OUT, { recursive: true });
+const log = (text) => console.log(text);
+const startedAt = Date.now();
+const elapsed = () => ((Date.now() - startedAt) / 1000).toFixed(1);
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 function withTimeout(promise, seconds, what) {
@@ -48,7 +52,7 @@ function serve(folder) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     const file = path.normalize(path.join(folder, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(folder)) { res.writeHead(403).end(); return; }
+    if (file !== folder && !file.startsWith(folder + path.sep)) { res.writeHead(403).end(); return; }
     const target = fs.existsSync(file) && fs.statSync(file).isDirectory() ? path.join(file, 'index.html') : file;
     fs.readFile(target, (err, body) => {
       if (err) { res.writeHead(404).end(); return; }
@@ -97,6 +101,11 @@ async function plan(lines) {
   const steps = [];
   for (const raw of lines) {
     const line = raw.trim();
+    const section = /^# --- (\S+)/.exec(line);
+    if (section) {
+      const d = await driver.dump();
+      steps.push({ kind: 'section', name: section[1], time: d.time, store: d.store });
+    }
     if (!line || line.startsWith('#') || line.startsWith('expect')) continue;
     const [command] = line.split(/\s+/);
     if (command === 'tap') {
@@ -136,14 +145,31 @@ async function launchBrowser(profile) {
   return puppeteer.launch({ executablePath, headless: true, args: flags, defaultViewport: PHONE, protocolTimeout: 120000 });
 }
 
-// The page's own hooks (web/start.js: window.erGame): whether the game runs, its dump, its game time.
+// The page's own hooks (web/start.js: window.erGame): whether the game runs, its dump, its frames.
 async function gameState(page, what) {
   return page.evaluate((w) => {
     const game = window.erGame;
     if (!game || !game.running) return null;
     const d = game.dump();
-    return w === 'time' ? d.time : d;
+    return w === 'time' ? { time: d.time, frame: d.frame, now: performance.now() } : d;
   }, what);
+}
+
+// The page's game time now. A resting page draws no frames, so its clock stands still until the next
+// frame catches it up with real time: the page is woken (as any touch wakes it) and its next frame read.
+async function gameTime(page) {
+  const frame = await page.evaluate(() => {
+    if (!window.erGame?.running) return null;
+    window.Module._er_web_wake();
+    return window.erGame.frames();
+  });
+  if (frame === null) return null;
+  for (let t = 0; t < 1000; t++) {
+    const now = await page.evaluate((f) => (window.erGame.frames() > f ? window.erGame.time() : null), frame);
+    if (now !== null) return now;
+    await sleep(4);
+  }
+  throw new Error('the page drew no frame when woken');
 }
 
 async function open(page, url) {
@@ -156,10 +182,15 @@ async function open(page, url) {
 }
 
 async function untilTime(page, time) {
-  for (;;) {
-    const now = await gameState(page, 'time');
+  const since = Date.now();
+  for (let said = 0; ; ) {
+    const now = await gameTime(page);
     if (now === null) throw new Error('the game stopped');
     if (now >= time) return now;
+    if (Date.now() - since > 10000 * (said + 1)) {
+      said++;
+      log(`  waiting for game time ${time.toFixed(2)}; the page is at ${now.toFixed(2)}`);
+    }
     await sleep(Math.min(200, Math.max(5, (time - now) * 1000 - 15)));
   }
 }
@@ -175,9 +206,22 @@ async function canvasBox(page) {
   return { s, cx: r.left + r.width / 2, cy: r.top + r.height / 2, w: CANVAS_W * s, h: CANVAS_H * s };
 }
 
+// A finger's tap: down and up at once, as a quick finger taps (a finger held 0.6 s is a long press,
+// which shows what can be tapped and takes no tap, and a slow browser's round trips could hold it that
+// long); then the frame that took it.
+async function nextFrame(page, frame) {
+  for (let t = 0; t < 2500; t++) {
+    if ((await page.evaluate(() => window.erGame.frames())) > frame) return;
+    await sleep(4);
+  }
+  throw new Error('the page drew no frame after a touch');
+}
+
 async function touch(page, [x, y]) {
   const box = await canvasBox(page);
+  const frame = await page.evaluate(() => window.erGame.frames());
   await page.touchscreen.tap(box.cx + x * box.s, box.cy - y * box.s);
+  await nextFrame(page, frame);
 }
 
 // ---- pictures --------------------------------------------------------------------------------------
@@ -204,7 +248,9 @@ function cells(png, box, cols = 39, rows = 18) {
   return out;
 }
 
-async function compareShot(page, name, tolerance) {
+// The intro is a video: the page's decoder and scaler land its frames a little apart from the desktop's,
+// so it is held to a looser bound than the drawn walls.
+async function compareShot(page, name, tolerance, share) {
   const box = await canvasBox(page);
   const dpr = PHONE.deviceScaleFactor;
   const shown = PNG.sync.read(await page.screenshot({ type: 'png' }));
@@ -215,27 +261,49 @@ async function compareShot(page, name, tolerance) {
   const keep = path.join(OUT, 'phone-' + name);
   fs.writeFileSync(keep, PNG.sync.write(shown));
   // A few cells may differ where a moving thing is caught a frame apart; more is a different picture.
-  if (off > a.length * 0.03) throw new Error(`${name}: ${off} of ${a.length} cells differ from the desktop's (kept ${keep})`);
+  if (off > a.length * share) throw new Error(`${name}: ${off} of ${a.length} cells differ from the desktop's (kept ${keep})`);
   fs.rmSync(keep);
 }
 
-// Plays planned steps in the page, on the page's own game time.
+// Plays planned steps in the page, on the page's own game time. A tap that lands late (the page is slower
+// to answer than the driver) moves every later step by as much, so the gaps between steps are never
+// shorter than the script's: a tap is never taken into the animation of the one before.
 async function play(page, url, steps, { reloads = true } = {}) {
+  const mismatches = [];
+  let late = 0;
   for (const step of steps) {
     if (step.kind === 'tap') {
-      await untilTime(page, step.time);
+      await untilTime(page, step.time + late);
+      if (args['tap-shots']) await page.screenshot({ path: path.join(OUT, `tap-${steps.indexOf(step)}.png`) });
       await touch(page, step.point);
+      // The driver's tap takes two frames, down and up.
+      late = Math.max(late, (await gameTime(page)) - step.time - 2 / 60);
+      if (args['tap-shots']) {
+        const d = await gameState(page, 'dump');
+        log(`  ${step.line} at ${d.time.toFixed(3)} (planned ${step.time.toFixed(3)}): bag ${JSON.stringify(d.store.bag)}`);
+      }
     } else if (step.kind === 'shot') {
-      await untilTime(page, step.time);
-      await compareShot(page, step.name, step.name.startsWith('intro') ? 48 : 24);
+      await untilTime(page, step.time + late);
+      const video = step.name.startsWith('intro');
+      await compareShot(page, step.name, video ? 48 : 24, video ? 0.1 : 0.03).catch((e) => mismatches.push(e.message));
     } else if (step.kind === 'reload' && reloads) {
       await open(page, url);
+      late = 0;
       const video = (await gameState(page, 'dump')).video;
       if (video.playing) throw new Error('the intro played again after a reload');
+    } else if (step.kind === 'section') {
+      // Where the page's save parts from the desktop's, the tap before went astray.
+      await untilTime(page, step.time + late);
+      const { store } = await gameState(page, 'dump');
+      const differ = Object.keys({ ...store, ...step.store }).filter((k) => !['music', 'sound'].includes(k) &&
+        JSON.stringify(store[k]) !== JSON.stringify(step.store[k]));
+      log(`  ${step.name}: game time ${(await gameTime(page))?.toFixed(1)} s, ${elapsed()} s since the start` +
+          (differ.length ? `; the save differs from the desktop's in ${differ.map((k) => `${k}=${JSON.stringify(store[k])} (desktop ${JSON.stringify(step.store[k])})`).join(', ')}` : ''));
     } else if (step.kind === 'end' || step.kind === 'mark') {
-      await untilTime(page, step.time);
+      await untilTime(page, step.time + late);
     }
   }
+  if (mismatches.length) throw new Error(mismatches.join('; '));
 }
 
 function scriptLines(file, stop) {
@@ -256,6 +324,17 @@ const WALLS = [
 ];
 
 const cases = [];
+// `--script FILE` plays a driver script's taps and screenshots in the page instead, and prints the save.
+if (args.script) {
+  cases.push({ name: 'script', seconds: 900, fn: async (ctx) => {
+    const steps = await plan(fs.readFileSync(args.script, 'utf8').split('\n'));
+    const page = await ctx.browser(ctx.profile('script'));
+    await open(page, base);
+    await play(page, base, steps);
+    const { store } = await gameState(page, 'dump');
+    log(JSON.stringify(store));
+  } });
+}
 const test = (name, seconds, fn) => cases.push({ name, seconds, fn });
 let server, base;
 
@@ -323,7 +402,7 @@ async function main() {
   base = `http://127.0.0.1:${server.address().port}/`;
   let passed = 0, failed = 0;
   const profiles = fs.mkdtempSync(path.join(os.tmpdir(), 'er-profiles-'));
-  for (const c of cases) {
+  for (const c of cases.filter((c) => (args.script ? c.name === 'script' : c.name !== 'script') && (!args.only || c.name.includes(args.only)))) {
     const browsers = [];
     const ctx = {
       profile: (name) => path.join(profiles, name),
@@ -337,6 +416,11 @@ async function main() {
       console.log(`ok: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (e) {
       failed++;
+      for (const [k, b] of browsers.entries()) {
+        for (const [j, p] of (await b.pages().catch(() => [])).entries()) {
+          await p.screenshot({ path: path.join(OUT, `failed-${cases.indexOf(c)}-${k}-${j}.png`) }).catch(() => {});
+        }
+      }
       console.log(`FAILED: ${c.name}: ${e.stack ?? e}`);
     } finally {
       await Promise.all(browsers.map((b) => b.close().catch(() => {})));
