@@ -48,7 +48,8 @@ struct Decoding {
     const std::size_t at = samples.size();
     samples.resize(at + static_cast<std::size_t>(room) * static_cast<std::size_t>(channels));
     auto* out = reinterpret_cast<std::uint8_t*>(samples.data() + at);
-    const int made = swr_convert(swr, &out, room, from != nullptr ? const_cast<const std::uint8_t**>(from->extended_data) : nullptr, in);
+    const int made = swr_convert(swr, &out, room,
+                                 from != nullptr ? const_cast<const std::uint8_t**>(from->extended_data) : nullptr, in);
     if (made < 0) {
       samples.resize(at);
       return AvError(made);

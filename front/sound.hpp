@@ -2,11 +2,11 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-#include <cstdint>
 
 #include "engine/media/audio.hpp"
 #include "engine/media/log.hpp"

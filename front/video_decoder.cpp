@@ -9,10 +9,9 @@ extern "C" {
 
 #include <utility>
 
+#include "front/av_error.hpp"
 #include "front/clip_sound.hpp"
 #include "front/sound.hpp"
-
-#include "front/av_error.hpp"
 
 namespace er::front {
 

@@ -5,7 +5,6 @@
 //   er_seed_store SAVE.db '{"bag": "potion1,orvanebook", "east|wall|box": 1}'
 #include <cstdio>
 #include <iostream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/media/log.hpp"
