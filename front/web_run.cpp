@@ -24,6 +24,7 @@
 #include "front/renderer.hpp"
 #include "front/sound.hpp"
 #include "front/video_decoder.hpp"
+#include "front/window_input.hpp"
 
 namespace er::front {
 
@@ -98,7 +99,6 @@ class WebRun {
   using Clock = std::chrono::steady_clock;
   [[nodiscard]] double RealNow() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
   void Handle(const SDL_Event& e);
-  [[nodiscard]] Letterbox InputBox() const;
   void Rest(double wakeIn);
 
   WebOptions options_;
@@ -164,21 +164,7 @@ bool WebRun::Start() {
   return true;
 }
 
-Letterbox WebRun::InputBox() const {
-  int w = 0;
-  int h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  return FitCanvas(static_cast<float>(w), static_cast<float>(h));
-}
-
 void WebRun::Handle(const SDL_Event& e) {
-  auto at = [this](float x, float y) { return ToScene(InputBox(), x, y); };
-  auto atFinger = [this](const SDL_TouchFingerEvent& f) {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return ToScene(InputBox(), f.x * static_cast<float>(w), f.y * static_cast<float>(h));
-  };
   switch (e.type) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -195,18 +181,18 @@ void WebRun::Handle(const SDL_Event& e) {
         return;
       }
       mouseDown_ = true;
-      world_->PointerDown(at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      world_->PointerDown(MouseInScene(window_, e.button.x, e.button.y));
       return;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) {
         return;
       }
       mouseDown_ = false;
-      world_->PointerUp(at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      world_->PointerUp(MouseInScene(window_, e.button.x, e.button.y));
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-        world_->PointerMove(at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        world_->PointerMove(MouseInScene(window_, e.motion.x, e.motion.y));
       }
       return;
     case SDL_FINGERDOWN:
@@ -215,17 +201,17 @@ void WebRun::Handle(const SDL_Event& e) {
         return;
       }
       finger_ = e.tfinger.fingerId;
-      world_->PointerDown(atFinger(e.tfinger));
+      world_->PointerDown(FingerInScene(window_, e.tfinger));
       return;
     case SDL_FINGERMOTION:
       if (finger_ && *finger_ == e.tfinger.fingerId) {
-        world_->PointerMove(atFinger(e.tfinger));
+        world_->PointerMove(FingerInScene(window_, e.tfinger));
       }
       return;
     case SDL_FINGERUP:
       if (finger_ && *finger_ == e.tfinger.fingerId) {
         finger_.reset();
-        world_->PointerUp(atFinger(e.tfinger));
+        world_->PointerUp(FingerInScene(window_, e.tfinger));
       }
       return;
     default: return;

@@ -29,6 +29,7 @@
 #include "front/system_log.hpp"
 #include "front/text.hpp"
 #include "front/video_decoder.hpp"
+#include "front/window_input.hpp"
 
 namespace er::front {
 
@@ -151,7 +152,6 @@ class WindowRun {
   // no limit). With `wake`, returns at the first event that matters.
   void WaitUntil(double until, bool wake, World& world, MixerAudio& audio);
   void PushReplay(double upcoming);
-  [[nodiscard]] Letterbox InputBox() const;
 
   const WindowOptions& options_;
   Clock::time_point start_ = Clock::now();
@@ -168,21 +168,7 @@ class WindowRun {
   bool shown_ = true;  // false while minimised or hidden: nothing is drawn then
 };
 
-Letterbox WindowRun::InputBox() const {
-  int w = 0;
-  int h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  return FitCanvas(static_cast<float>(w), static_cast<float>(h));
-}
-
 bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
-  auto at = [this](float x, float y) { return ToScene(InputBox(), x, y); };
-  auto atFinger = [this](const SDL_TouchFingerEvent& f) {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return ToScene(InputBox(), f.x * static_cast<float>(w), f.y * static_cast<float>(h));
-  };
   switch (e.type) {
     case SDL_QUIT: running_ = false; return true;
     case SDL_APP_WILLENTERBACKGROUND:
@@ -213,21 +199,21 @@ bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
         return false;
       }
       mouseDown_ = true;
-      world.PointerDown(at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      world.PointerDown(MouseInScene(window_, e.button.x, e.button.y));
       return true;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) {
         return false;
       }
       mouseDown_ = false;
-      world.PointerUp(at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      world.PointerUp(MouseInScene(window_, e.button.x, e.button.y));
       return true;
     case SDL_MOUSEMOTION:
       // Only drags matter; a mouse passing over the window costs nothing.
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) {
         return false;
       }
-      world.PointerMove(at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      world.PointerMove(MouseInScene(window_, e.motion.x, e.motion.y));
       return true;
     case SDL_FINGERDOWN:
       // One finger plays; a second one touching meanwhile is ignored.
@@ -235,20 +221,20 @@ bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
         return false;
       }
       finger_ = e.tfinger.fingerId;
-      world.PointerDown(atFinger(e.tfinger));
+      world.PointerDown(FingerInScene(window_, e.tfinger));
       return true;
     case SDL_FINGERMOTION:
       if (!finger_ || *finger_ != e.tfinger.fingerId) {
         return false;
       }
-      world.PointerMove(atFinger(e.tfinger));
+      world.PointerMove(FingerInScene(window_, e.tfinger));
       return true;
     case SDL_FINGERUP:
       if (!finger_ || *finger_ != e.tfinger.fingerId) {
         return false;
       }
       finger_.reset();
-      world.PointerUp(atFinger(e.tfinger));
+      world.PointerUp(FingerInScene(window_, e.tfinger));
       return true;
     default: return false;
   }
@@ -281,7 +267,7 @@ void WindowRun::WaitUntil(double until, bool wake, World& world, MixerAudio& aud
 // Replayed taps go through SDL's queue like a person's, in window coordinates,
 // so they meet the same mapping and hit testing.
 void WindowRun::PushReplay(double upcoming) {
-  const Letterbox box = InputBox();
+  const Letterbox box = InputBox(window_);
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window_, &w, &h);
