@@ -10,9 +10,6 @@
 
 namespace er::front {
 
-constexpr float kCanvasWidth = 2340.0F;
-constexpr float kCanvasHeight = 1080.0F;
-
 // The canvas scaled to fit a window of some size, centred, with bars on the
 // sides that do not match its shape.
 struct Letterbox {

@@ -24,14 +24,6 @@ constexpr double kFrame = 1.0 / 60.0;
 // run for hours of real time, or overflow and run nothing at all.
 constexpr double kMaxSeconds = 24.0 * 60.0 * 60.0;
 constexpr double kMaxFrames = kMaxSeconds * 60.0;
-// The reference canvas, centred on the scene's origin: all a finger reaches.
-constexpr float kCanvasHalfWidth = 2340.0F / 2.0F;
-constexpr float kCanvasHalfHeight = 1080.0F / 2.0F;
-
-bool OnCanvas(Vec2 at) {
-  return std::abs(at.x) <= kCanvasHalfWidth && std::abs(at.y) <= kCanvasHalfHeight;
-}
-
 // One launch of the game: what a process holds in memory.
 struct Launch {
   Log log;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cmath>
+
 namespace er {
+
+// The reference canvas (a landscape phone), centred on the scene's origin: all a finger reaches.
+constexpr float kCanvasWidth = 2340.0F;
+constexpr float kCanvasHeight = 1080.0F;
 
 struct Vec2 {
   float x = 0.0F;
@@ -26,6 +32,10 @@ struct Color {
   float a = 1.0F;
   friend bool operator==(const Color&, const Color&) = default;
 };
+
+inline bool OnCanvas(Vec2 at) {
+  return std::abs(at.x) <= kCanvasWidth / 2.0F && std::abs(at.y) <= kCanvasHeight / 2.0F;
+}
 
 // An on-screen rectangle in scene units, y up.
 struct Rect {

@@ -16,8 +16,6 @@ namespace {
 // A backdrop (a whole wall or close-up) lies under everything: not a thing to tap.
 constexpr float kBackdropWidth = 1600.0F;
 constexpr float kBackdropHeight = 1000.0F;
-constexpr float kCanvasHalfWidth = 1170.0F;
-constexpr float kCanvasHalfHeight = 540.0F;
 
 }  // namespace
 
@@ -61,7 +59,7 @@ std::vector<GameObject*> HoldRings::Tappable() const {
         return;
       }
       const Vec2 centre{(r.left + r.right) / 2, (r.bottom + r.top) / 2};
-      if (std::abs(centre.x) > kCanvasHalfWidth || std::abs(centre.y) > kCanvasHalfHeight) {
+      if (!OnCanvas(centre)) {
         return;
       }
       GameObject* handler = PressHandler(&o);
