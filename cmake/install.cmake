@@ -3,6 +3,9 @@
 set(ER_APP_ID org.enchanted_room.EnchantedRoom)
 
 install(TARGETS enchanted-room RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET er_video)
+  install(TARGETS er_video LIBRARY DESTINATION ${ER_VIDEO_MODULE_DIR})
+endif()
 # The generators stay with the sources: the game reads only what they made.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ER_INSTALL_ASSETS}
         PATTERN tools EXCLUDE PATTERN __pycache__ EXCLUDE)

@@ -9,10 +9,12 @@
 #include "engine/media/log.hpp"
 #include "engine/media/video.hpp"
 #include "engine/scene/world.hpp"
+#include "front/clip_codec.hpp"
 
 namespace er::front {
 
 class MixerAudio;
+class VideoModule;
 
 // One decoded frame in planar YUV 4:2:0, valid until the next Update.
 struct VideoPicture {
@@ -26,8 +28,10 @@ struct VideoPicture {
 // The video device on FFmpeg: decodes the clip on the main thread, each frame
 // shown when its time on the frame clock has come, and raises the end event
 // from Update once the last frame has had its time. A clip that is missing or
-// cannot be decoded is reported on the log and ends at the next Update, so
-// whoever waits for it never waits in vain.
+// cannot be decoded (or a decoder module that cannot be loaded) is reported on
+// the log and ends at the next Update, so whoever waits for it never waits in
+// vain. FFmpeg lives in the decoder's module (front/video_module.hpp), loaded
+// when a clip starts and let go when it ends.
 class FfmpegVideo final : public VideoDevice {
  public:
   FfmpegVideo(Assets assets, Log& log);
@@ -48,18 +52,21 @@ class FfmpegVideo final : public VideoDevice {
   [[nodiscard]] std::optional<VideoPicture> Picture() const;
 
  private:
-  struct Decoder;
   void Finish();
+  // Closes the clip, then lets the module go.
+  void Close();
 
   Assets assets_;
   Log& log_;
-  std::unique_ptr<Decoder> decoder_;
+  std::unique_ptr<VideoModule> module_;
+  ErClip* decoder_ = nullptr;
   std::string clip_;
   std::function<void()> onEnd_;
   double now_ = 0.0;
   double startedAt_ = 0.0;
   bool playing_ = false;
-  std::uint64_t serial_ = 0;
+  std::uint64_t serial_ = 0;  // frames shown by earlier clips
+  ErClipProgress progress_{};
   MixerAudio* sound_ = nullptr;
 };
 

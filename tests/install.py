@@ -3,12 +3,13 @@
 launcher, an icon, AppStream metainfo and the font's licence (the launcher and the metainfo as their
 validators accept them, where installed); the installed program, started from another folder, plays
 a driver script on the installed assets (not the source tree's) and renders screenshots, headless
-and (in a build with the window) in the window. A packager's configure (BUILD_TESTING off) looks for
-neither GoogleTest nor Google Benchmark.
+and (in a build with the window) in the window, where the intro plays through the installed video
+decoder module (a damaged one is named and the start screen follows). A packager's configure
+(BUILD_TESTING off) looks for neither GoogleTest nor Google Benchmark.
 
 Usage: python3 tests/install.py BUILD/enchanted-room   (CTest passes ER_CMAKE and ER_VERSION)
 """
-import os, shutil, subprocess, sys, tempfile, unittest
+import glob, os, shutil, subprocess, sys, tempfile, unittest
 
 BIN = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/enchanted-room")
 BUILD = os.path.dirname(BIN)
@@ -122,6 +123,49 @@ class Installed(unittest.TestCase):
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
         # Rasterised pictures go to the user's cache folder.
         self.assertTrue(os.listdir(os.path.join(self.tmp, "cache", "enchanted-room", "pictures")))
+
+    def video_module(self, prefix):
+        found = glob.glob(os.path.join(prefix, "lib*", "**", "enchanted-room-video.*"), recursive=True)
+        self.assertEqual(len(found), 1, found)
+        return found[0]
+
+    def window_until_the_start_screen(self, prefix, name, env=None):
+        shot = os.path.join(self.tmp, name + ".png")
+        r = subprocess.run([os.path.join(prefix, "bin", "enchanted-room"), "--store", os.path.join(self.tmp, name + ".db"),
+                            "--screenshot", shot, "--after", "7", "--fast"], capture_output=True, text=True,
+                           timeout=240, cwd=self.elsewhere,
+                           env=dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                                    XDG_CACHE_HOME=os.path.join(self.tmp, name + "-cache"), **(env or {})))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(shot, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        return r
+
+    def test_the_intro_plays_through_the_installed_decoder(self):
+        if not has_window():
+            self.skipTest("a build without the window")
+        module = self.video_module(self.prefix)
+        self.assertFalse(os.path.exists(os.path.join(self.prefix, "bin", os.path.basename(module))))
+        if os.path.exists("/lib/ld-linux.so.2") or os.path.exists("/lib64/ld-linux-x86-64.so.2"):
+            # glibc's loader says which file it opened: the installed module, not the build's.
+            trace = os.path.join(self.tmp, "loaded")
+            r = self.window_until_the_start_screen(self.prefix, "intro", {"LD_DEBUG": "files", "LD_DEBUG_OUTPUT": trace})
+            self.assertNotIn("error", r.stderr)
+            said = "".join(open(path).read() for path in glob.glob(trace + ".*"))
+            self.assertIn(f"file={module} ", said)
+            self.assertNotIn(f"file={os.path.join(BUILD, os.path.basename(module))} ", said)
+
+    def test_a_damaged_decoder_is_named_and_the_start_screen_follows(self):
+        if not has_window():
+            self.skipTest("a build without the window")
+        damaged = os.path.join(self.tmp, "damaged-decoder")
+        shutil.copytree(self.prefix, damaged)
+        module = self.video_module(damaged)
+        with open(module, "wb") as f:
+            f.write(b"not a module")
+        r = self.window_until_the_start_screen(damaged, "damaged")
+        self.assertIn("intro.webm could not be played", r.stderr)
+        self.assertIn(module, r.stderr)
 
     def test_a_packagers_build_looks_for_neither_googletest_nor_benchmark(self):
         root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))

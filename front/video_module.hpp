@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "front/clip_codec.hpp"
+
+namespace er::front {
+
+// The video decoder's module, open for as long as this lives. On the desktop
+// it is a shared object found beside the program, in the installed game's
+// library folder or in the build tree it came from; the web page links the
+// decoder in.
+class VideoModule {
+ public:
+  // Null, with `error` saying why, when no module can be opened.
+  static std::unique_ptr<VideoModule> Open(std::string& error);
+  ~VideoModule();
+  VideoModule(const VideoModule&) = delete;
+  VideoModule& operator=(const VideoModule&) = delete;
+
+  [[nodiscard]] const ErClipCodec& Codec() const { return *codec_; }
+
+ private:
+  VideoModule(void* handle, const ErClipCodec* codec) : handle_(handle), codec_(codec) {}
+
+  void* handle_;
+  const ErClipCodec* codec_;
+};
+
+}  // namespace er::front
