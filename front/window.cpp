@@ -24,7 +24,6 @@
 #include "front/pacing.hpp"
 #include "front/renderer.hpp"
 #include "front/replay.hpp"
-#include "front/resident.hpp"
 #include "front/sound.hpp"
 #include "front/system_log.hpp"
 #include "front/text.hpp"
@@ -510,11 +509,8 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
 
 #ifdef __GLIBC__
     if (videoPlayed && !video.Playing()) {
-      // The decoder's threads are gone; what they held goes back to the system,
-      // and so does the code that only the intro ran.
+      // The decoder's threads are gone; what they held goes back to the system.
       malloc_trim(0);
-      GiveBackLibraryPages({"libavcodec", "libavformat", "libswscale", "libswresample", "libvpx", "libdav1d",
-                            "libvorbis", "libogg", "libopus", "libaom"});
     }
 #endif
     videoPlayed = video.Playing();
