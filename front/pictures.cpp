@@ -1,11 +1,13 @@
 #include "front/pictures.hpp"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+
+#include "front/image_library.hpp"
 
 namespace er::front {
 
@@ -71,7 +73,7 @@ SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
   if (source == nullptr) {
     return nullptr;
   }
-  SDL_Surface* surface = width > 0 ? IMG_LoadSizedSVG_RW(source, width, height) : IMG_LoadSVG_RW(source);
+  SDL_Surface* surface = RasteriseSvgSource(source, width, height);
   SDL_RWclose(source);
   return surface;
 }
@@ -152,7 +154,7 @@ const PictureCache::Look* PictureCache::LookOf(const std::string& picture, const
   // edge pixel, whatever size it is drawn at.
   SDL_Surface* surface = RasteriseSvg(text, 0, 0);
   if (surface == nullptr) {
-    Broken(picture, std::string("it cannot be read as SVG (") + IMG_GetError() + ")");
+    Broken(picture, std::string("it cannot be read as SVG (") + SDL_GetError() + ")");
     return nullptr;
   }
   const Look look = LookAt(*surface);
@@ -212,7 +214,7 @@ SDL_Texture* PictureCache::Get(const std::string& picture, float width, float he
   }
   SDL_Surface* surface = RasteriseSvg(*text, w, h);
   if (surface == nullptr) {
-    Broken(picture, std::string("it cannot be read as SVG (") + IMG_GetError() + ")");
+    Broken(picture, std::string("it cannot be read as SVG (") + SDL_GetError() + ")");
     return nullptr;
   }
   disk_.Save(content, surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch);

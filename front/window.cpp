@@ -1,7 +1,6 @@
 #include "front/window.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "engine/store/store.hpp"
 #include "engine/time/clock.hpp"
 #include "front/browser.hpp"
+#include "front/image_library.hpp"
 #include "front/mapping.hpp"
 #include "front/pacing.hpp"
 #include "front/renderer.hpp"
@@ -49,9 +49,6 @@ class Libraries {
   Libraries(const Libraries&) = delete;
   Libraries& operator=(const Libraries&) = delete;
   ~Libraries() {
-    if (img_) {
-      IMG_Quit();
-    }
     if (ttf_) {
       TTF_Quit();
     }
@@ -71,20 +68,17 @@ class Libraries {
       return false;
     }
     ttf_ = true;
-    // SVG is built in; PNG is for writing screenshots.
-    img_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     return true;
   }
 
  private:
   bool sdl_ = false;
   bool ttf_ = false;
-  bool img_ = false;
 };
 
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
-  if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
-    error = "cannot write " + file.string() + " (" + IMG_GetError() + ")";
+  if (WritePng(surface, file.string().c_str()) != 0) {
+    error = "cannot write " + file.string() + " (" + SDL_GetError() + ")";
     return false;
   }
   return true;
