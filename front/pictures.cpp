@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "front/image_library.hpp"
+#include "front/late_libraries.hpp"
 
 namespace er::front {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "front/late_libraries.hpp"
+
 namespace er::front {
 
 namespace {
@@ -45,7 +47,7 @@ TextCache::~TextCache() {
     SDL_DestroyTexture(entry.label.texture);
   }
   for (auto& [size, font] : fonts_) {
-    TTF_CloseFont(font);
+    CloseFont(font);
   }
 }
 
@@ -53,13 +55,12 @@ TTF_Font* TextCache::Font(int pixelSize) {
   if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
     return it->second;
   }
-  TTF_Font* font = TTF_OpenFont(file_.string().c_str(), pixelSize);
+  TTF_Font* font = OpenFont(file_.string().c_str(), pixelSize);
   if (font == nullptr) {
     broken_ = true;
-    log_.Error("font " + file_.string() + " cannot be used, texts are not drawn (" + TTF_GetError() + ")");
+    log_.Error("font " + file_.string() + " cannot be used, texts are not drawn (" + SDL_GetError() + ")");
     return nullptr;
   }
-  TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
   fonts_.emplace(pixelSize, font);
   return font;
 }
@@ -81,10 +82,10 @@ TextCache::Label TextCache::Get(const std::string& text, int pixelSize, int wrap
     return {};
   }
   SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+      RenderWrappedText(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
   if (surface == nullptr) {
     // Recorded anyway, so a text that cannot be drawn is reported once.
-    log_.Error("text \"" + text.substr(0, 40) + "\" cannot be drawn (" + TTF_GetError() + ")");
+    log_.Error("text \"" + text.substr(0, 40) + "\" cannot be drawn (" + SDL_GetError() + ")");
     labels_[key] = {{}, Now(), frame_};
     return {};
   }

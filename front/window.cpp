@@ -1,7 +1,6 @@
 #include "front/window.hpp"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +18,7 @@
 #include "engine/store/store.hpp"
 #include "engine/time/clock.hpp"
 #include "front/browser.hpp"
-#include "front/image_library.hpp"
+#include "front/late_libraries.hpp"
 #include "front/mapping.hpp"
 #include "front/pacing.hpp"
 #include "front/renderer.hpp"
@@ -49,10 +48,8 @@ class Libraries {
   Libraries(const Libraries&) = delete;
   Libraries& operator=(const Libraries&) = delete;
   ~Libraries() {
-    if (ttf_) {
-      TTF_Quit();
-    }
     if (sdl_) {
+      StopFonts();
       SDL_Quit();
     }
   }
@@ -63,17 +60,11 @@ class Libraries {
       return false;
     }
     sdl_ = true;
-    if (TTF_Init() != 0) {
-      error = TTF_GetError();
-      return false;
-    }
-    ttf_ = true;
     return true;
   }
 
  private:
   bool sdl_ = false;
-  bool ttf_ = false;
 };
 
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
@@ -335,12 +326,12 @@ int WindowRun::Run() {
   }
   if (options_.font) {
     // A file that is there but is no font is named now, not at the first text.
-    TTF_Font* probe = TTF_OpenFont(font.string().c_str(), 12);
+    TTF_Font* probe = OpenFont(font.string().c_str(), 12);
     if (probe == nullptr) {
-      Say("enchanted-room: font " + font.string() + " cannot be used (" + TTF_GetError() + ")");
+      Say("enchanted-room: font " + font.string() + " cannot be used (" + SDL_GetError() + ")");
       return kExitUsage;
     }
-    TTF_CloseFont(probe);
+    CloseFont(probe);
   }
   std::filesystem::path storePath = options_.store;
   if (storePath.empty()) {
