@@ -67,8 +67,34 @@ std::unique_ptr<VideoModule> VideoModule::Open(std::string& error) {
   return nullptr;
 }
 
+namespace {
+
+// Under AddressSanitizer the module stays loaded: its leak check cannot look
+// into an unloaded library, and what some of FFmpeg's libraries allocate once
+// when they load and never free (pixman's tables, behind the SVG decoder)
+// would be reported as lost.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnload = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnload = false;
+#else
+constexpr bool kUnload = true;
+#endif
+#else
+constexpr bool kUnload = true;
+#endif
+
+}  // namespace
+
 VideoModule::~VideoModule() {
+  if (!kUnload) {
+    return;
+  }
   SDL_UnloadObject(handle_);
+  // Libraries the loader keeps mapped for good (some of FFmpeg's are marked
+  // so) still hold the pages the clip used: those go back to the system.
+  GiveBackLibraryPages(before_);
 }
 
 #endif
