@@ -155,6 +155,22 @@ class Installed(unittest.TestCase):
             self.assertIn(f"file={module} ", said)
             self.assertNotIn(f"file={os.path.join(BUILD, os.path.basename(module))} ", said)
 
+    def test_the_program_links_nothing_it_opens_only_when_needed(self):
+        # FFmpeg, SDL2_image and SDL2_ttf would load with every launch again, which no test of what the
+        # game does would notice: only the launch would be slower.
+        if not has_window():
+            self.skipTest("a build without the window")
+        tool = shutil.which("readelf")
+        if not tool:
+            self.skipTest("readelf is not installed")
+        r = subprocess.run([tool, "-d", self.bin], capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        needed = [line.split("[", 1)[1].rstrip("]") for line in r.stdout.splitlines() if "(NEEDED)" in line]
+        self.assertIn("libSDL2-2.0.so.0", needed)
+        for later in ("libavformat", "libavcodec", "libavutil", "libswscale", "libswresample", "libSDL2_image",
+                      "libSDL2_ttf"):
+            self.assertFalse([n for n in needed if n.startswith(later)], (later, needed))
+
     def test_a_damaged_decoder_is_named_and_the_start_screen_follows(self):
         if not has_window():
             self.skipTest("a build without the window")
