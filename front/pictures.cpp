@@ -203,7 +203,9 @@ SDL_Texture* PictureCache::Get(const std::string& picture, float width, float he
     }
   }
   if (auto kept = disk_.Load(content, w, h)) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(kept->bytes.data(), w, h, 32, w * 4, kept->format);
+    // Only read from, straight out of the file's mapping.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(kept->bytes.data()), w, h, 32,
+                                                              w * 4, kept->format);
     if (surface != nullptr) {
       SDL_Texture* texture = Keep(key, surface, picture);
       SDL_FreeSurface(surface);
