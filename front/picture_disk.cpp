@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <system_error>
+#include <thread>
 
 namespace er::front {
 
@@ -195,8 +197,10 @@ void PictureDiskCache::Write(const std::filesystem::path& file, std::uint64_t co
   h.format = format;
   h.size = payload.size();
   h.checksum = Checksum(payload);
-  // Written aside and renamed into place, so a reader never meets half a file.
-  const std::filesystem::path part = file.string() + "." + std::to_string(::getpid()) + ".part";
+  // Written aside and renamed into place, so a reader never meets half a file
+  // (nor one thread another's).
+  const std::filesystem::path part = file.string() + "." + std::to_string(::getpid()) + "-" +
+                                     std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".part";
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
