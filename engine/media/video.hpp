@@ -14,6 +14,9 @@ class VideoDevice {
   // `clip` is a file under assets/video/; `length` (seconds) is the scene's
   // note of the clip's length, used where nothing is decoded.
   virtual void Play(const std::string& clip, double length, std::function<void()> onEnd) = 0;
+  // The clip is to play shortly: a device may open it ahead, on the side, so
+  // that its first picture shows the moment it plays. Play needs no Prepare.
+  virtual void Prepare(const std::string& clip) { (void)clip; }
   virtual void Stop() = 0;
   [[nodiscard]] virtual bool Playing() const = 0;
   [[nodiscard]] virtual const std::string& Clip() const = 0;

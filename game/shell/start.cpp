@@ -34,6 +34,10 @@ void OrvaneStartVideo::InitSetting() {
 
 void OrvaneStartVideo::Awake() {
   autoplay = ShouldVidePlay();
+  // Woken while the window is still being opened: the clip can be opened meanwhile.
+  if (auto* player = autoplay && videoplayer ? videoplayer->Get<VideoPlayer>() : nullptr) {
+    player->Prepare();
+  }
 }
 
 void OrvaneStartVideo::Start() {
