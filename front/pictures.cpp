@@ -77,6 +77,7 @@ SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
   return surface;
 }
 
+#ifndef __EMSCRIPTEN__
 // What drawing the picture at `drawn` pixels rasterises, done ahead into the
 // folder on disk: how it looks at its own size when it is drawn large, and its
 // pixels at that size unless it is one colour. Runs on a thread of its own,
@@ -122,6 +123,7 @@ void PrepareOnDisk(PictureDiskCache& disk, const std::filesystem::path& file, st
     SDL_FreeSurface(surface);
   }
 }
+#endif
 
 }  // namespace
 
