@@ -240,6 +240,8 @@ void PictureCache::Prepare(const std::vector<Wanted>& pictures) {
   }
   try {
     preparing_ = std::thread([disk = disk_, work = std::move(work)]() mutable {
+      // What plays meanwhile (the intro's frames) goes first.
+      SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
       for (const auto& [file, drawn] : work) {
         PrepareOnDisk(disk, file, drawn);
       }
