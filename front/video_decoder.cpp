@@ -1,7 +1,9 @@
 #include "front/video_decoder.hpp"
 
 #include <array>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "front/sound.hpp"
 #include "front/video_module.hpp"
@@ -14,9 +16,32 @@ using Message = std::array<char, 512>;
 
 }  // namespace
 
+struct FfmpegVideo::Opened {
+  std::string path;
+  std::unique_ptr<VideoModule> module;
+  ErClip* clip = nullptr;
+  std::string error;  // why it cannot be played; empty when it can
+  bool withSound = false;
+  std::vector<std::int16_t> samples;
+  std::string soundError;
+
+  Opened() = default;
+  Opened(const Opened&) = delete;
+  Opened& operator=(const Opened&) = delete;
+  ~Opened() {
+    if (clip != nullptr) {
+      module->Codec().close(clip);
+    }
+  }
+};
+
 FfmpegVideo::FfmpegVideo(Assets assets, Log& log) : assets_(std::move(assets)), log_(log) {}
 
 FfmpegVideo::~FfmpegVideo() {
+  if (preparing_.joinable()) {
+    preparing_.join();
+  }
+  prepared_.reset();
   Close();
 }
 
@@ -31,38 +56,85 @@ void FfmpegVideo::Close() {
   module_.reset();
 }
 
+// Reads nothing of this object but its assets: it may run on another thread.
+std::unique_ptr<FfmpegVideo::Opened> FfmpegVideo::Open(const std::string& clip, int rate, int channels) const {
+  auto opened = std::make_unique<Opened>();
+  opened->path = assets_.Video(clip).string();
+  opened->module = VideoModule::Open(opened->error);
+  if (!opened->module) {
+    return opened;
+  }
+  const ErClipCodec& codec = opened->module->Codec();
+  Message message{};
+  opened->clip = codec.open(opened->path.c_str(), message.data(), message.size());
+  if (opened->clip == nullptr) {
+    opened->error = message.data();
+    return opened;
+  }
+  if (rate > 0) {
+    opened->withSound = true;
+    std::size_t count = 0;
+    message = {};
+    std::int16_t* decoded =
+        codec.decode_sound(opened->path.c_str(), rate, channels, &count, message.data(), message.size());
+    opened->soundError = message.data();
+    opened->samples.assign(decoded, decoded + count);
+    codec.free_sound(decoded);
+  }
+  return opened;
+}
+
+void FfmpegVideo::Prepare(const std::string& clip) {
+#ifndef __EMSCRIPTEN__
+  if (preparing_.joinable()) {
+    preparing_.join();
+  }
+  preparedClip_ = clip;
+  prepared_.reset();
+  const bool withSound = sound_ != nullptr && sound_->IsOpen();
+  const int rate = withSound ? sound_->Rate() : 0;
+  const int channels = withSound ? sound_->Channels() : 0;
+  try {
+    preparing_ = std::thread([this, clip, rate, channels] { prepared_ = Open(clip, rate, channels); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the clip is opened when it plays.
+    preparedClip_.clear();
+  }
+#else
+  // The page has no threads to spare: the clip is opened when it plays.
+  (void)clip;
+#endif
+}
+
 void FfmpegVideo::Play(const std::string& clip, double /*length*/, std::function<void()> onEnd) {
   Close();
   clip_ = clip;
   onEnd_ = std::move(onEnd);
   playing_ = true;
   startedAt_ = now_;
-  const std::string path = assets_.Video(clip).string();
-  std::string error;
-  module_ = VideoModule::Open(error);
-  Message message{};
-  if (module_) {
-    decoder_ = module_->Codec().open(path.c_str(), message.data(), message.size());
-    error = message.data();
+  if (preparing_.joinable()) {
+    preparing_.join();
   }
-  if (decoder_ == nullptr) {
+  const bool withSound = sound_ != nullptr && sound_->IsOpen();
+  std::unique_ptr<Opened> opened = std::exchange(prepared_, nullptr);
+  if (preparedClip_ != clip || opened == nullptr || (withSound && !opened->withSound)) {
+    opened.reset();
+    opened = withSound ? Open(clip, sound_->Rate(), sound_->Channels()) : Open(clip, 0, 0);
+  }
+  preparedClip_.clear();
+  if (!opened->error.empty()) {
     // Ends at the next Update: the game goes on as if it had been watched.
-    log_.Error("video " + path + " could not be played: " + error);
-    module_.reset();
+    log_.Error("video " + opened->path + " could not be played: " + opened->error);
     return;
   }
-  if (sound_ != nullptr && sound_->IsOpen()) {
-    std::size_t count = 0;
-    message = {};
-    std::int16_t* decoded = module_->Codec().decode_sound(path.c_str(), sound_->Rate(), sound_->Channels(), &count,
-                                                          message.data(), message.size());
-    if (message[0] != '\0') {
+  decoder_ = std::exchange(opened->clip, nullptr);
+  module_ = std::move(opened->module);
+  if (withSound) {
+    if (!opened->soundError.empty()) {
       // The pictures still play: a clip whose sound is damaged plays silent.
-      log_.Error("the sound of video " + path + " could not be played: " + message.data());
+      log_.Error("the sound of video " + opened->path + " could not be played: " + opened->soundError);
     }
-    std::vector<std::int16_t> samples(decoded, decoded + count);
-    module_->Codec().free_sound(decoded);
-    sound_->PlayClipSound(std::move(samples));
+    sound_->PlayClipSound(std::move(opened->samples));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/media/log.hpp"
 #include "engine/media/video.hpp"
@@ -43,6 +44,10 @@ class FfmpegVideo final : public VideoDevice {
   void SetSound(MixerAudio* sound) { sound_ = sound; }
 
   void Play(const std::string& clip, double length, std::function<void()> onEnd) override;
+  // Loads the decoder's module, opens the clip, decodes its first picture and
+  // its sound on a thread of their own; the Play of that clip takes them up
+  // (waiting for them if need be).
+  void Prepare(const std::string& clip) override;
   void Stop() override;
   [[nodiscard]] bool Playing() const override { return playing_; }
   [[nodiscard]] const std::string& Clip() const override { return clip_; }
@@ -52,6 +57,9 @@ class FfmpegVideo final : public VideoDevice {
   [[nodiscard]] std::optional<VideoPicture> Picture() const;
 
  private:
+  struct Opened;  // the module loaded, a clip opened, its first picture and its sound decoded
+  // Its sound at `rate` and `channels`; none when `rate` is 0.
+  [[nodiscard]] std::unique_ptr<Opened> Open(const std::string& clip, int rate, int channels) const;
   void Finish();
   // Closes the clip, then lets the module go.
   void Close();
@@ -68,6 +76,9 @@ class FfmpegVideo final : public VideoDevice {
   std::uint64_t serial_ = 0;  // frames shown by earlier clips
   ErClipProgress progress_{};
   MixerAudio* sound_ = nullptr;
+  std::thread preparing_;
+  std::string preparedClip_;
+  std::unique_ptr<Opened> prepared_;
 };
 
 }  // namespace er::front

@@ -7,7 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "front/resident.hpp"
 #include "front/window.hpp"
 #endif
 
@@ -16,7 +15,7 @@ namespace er::front {
 #ifdef __EMSCRIPTEN__
 
 std::unique_ptr<VideoModule> VideoModule::Open(std::string& /*error*/) {
-  return std::unique_ptr<VideoModule>(new VideoModule(nullptr, er_clip_codec(), {}));
+  return std::unique_ptr<VideoModule>(new VideoModule(nullptr, er_clip_codec()));
 }
 
 VideoModule::~VideoModule() = default;
@@ -47,7 +46,6 @@ std::unique_ptr<VideoModule> VideoModule::Open(std::string& error) {
     }
     // The first one there is the one used: a damaged module is named, not
     // quietly replaced by one of another build.
-    std::set<std::string> before = MappedLibraries();
     void* handle = SDL_LoadObject(place.string().c_str());
     if (handle == nullptr) {
       error = "its decoder " + place.string() + " cannot be loaded (" + SDL_GetError() + ")";
@@ -61,7 +59,7 @@ std::unique_ptr<VideoModule> VideoModule::Open(std::string& error) {
       error = "its decoder " + place.string() + " is not this game's";
       return nullptr;
     }
-    return std::unique_ptr<VideoModule>(new VideoModule(handle, codec, std::move(before)));
+    return std::unique_ptr<VideoModule>(new VideoModule(handle, codec));
   }
   error = std::string("its decoder " ER_VIDEO_MODULE_NAME " is not installed");
   return nullptr;
@@ -92,9 +90,6 @@ VideoModule::~VideoModule() {
     return;
   }
   SDL_UnloadObject(handle_);
-  // Libraries the loader keeps mapped for good (some of FFmpeg's are marked
-  // so) still hold the pages the clip used: those go back to the system.
-  GiveBackLibraryPages(before_);
 }
 
 #endif
