@@ -57,10 +57,11 @@ void FfmpegVideo::Close() {
 }
 
 // Reads nothing of this object but its assets: it may run on another thread.
-std::unique_ptr<FfmpegVideo::Opened> FfmpegVideo::Open(const std::string& clip, int rate, int channels) const {
+std::unique_ptr<FfmpegVideo::Opened> FfmpegVideo::Open(const std::string& clip, int rate, int channels,
+                                                       std::unique_ptr<VideoModule> module) const {
   auto opened = std::make_unique<Opened>();
   opened->path = assets_.Video(clip).string();
-  opened->module = VideoModule::Open(opened->error);
+  opened->module = module ? std::move(module) : VideoModule::Open(opened->error);
   if (!opened->module) {
     return opened;
   }
@@ -94,8 +95,18 @@ void FfmpegVideo::Prepare(const std::string& clip) {
   const bool withSound = sound_ != nullptr && sound_->IsOpen();
   const int rate = withSound ? sound_->Rate() : 0;
   const int channels = withSound ? sound_->Channels() : 0;
+  // Loaded here, not on the thread: the window opening meanwhile loads its
+  // GL driver, and two loads at once only wait for each other.
+  std::string error;
+  std::unique_ptr<VideoModule> module = VideoModule::Open(error);
+  if (!module) {
+    preparedClip_.clear();  // Play says why
+    return;
+  }
   try {
-    preparing_ = std::thread([this, clip, rate, channels] { prepared_ = Open(clip, rate, channels); });
+    preparing_ = std::thread([this, clip, rate, channels, m = std::move(module)]() mutable {
+      prepared_ = Open(clip, rate, channels, std::move(m));
+    });
   } catch (const std::system_error&) {
     // No thread to be had: the clip is opened when it plays.
     preparedClip_.clear();

@@ -44,9 +44,9 @@ class FfmpegVideo final : public VideoDevice {
   void SetSound(MixerAudio* sound) { sound_ = sound; }
 
   void Play(const std::string& clip, double length, std::function<void()> onEnd) override;
-  // Loads the decoder's module, opens the clip, decodes its first picture and
-  // its sound on a thread of their own; the Play of that clip takes them up
-  // (waiting for them if need be).
+  // Loads the decoder's module, then opens the clip, decodes its first
+  // picture and its sound on a thread of their own; the Play of that clip
+  // takes them up (waiting for them if need be).
   void Prepare(const std::string& clip) override;
   void Stop() override;
   [[nodiscard]] bool Playing() const override { return playing_; }
@@ -58,8 +58,10 @@ class FfmpegVideo final : public VideoDevice {
 
  private:
   struct Opened;  // the module loaded, a clip opened, its first picture and its sound decoded
-  // Its sound at `rate` and `channels`; none when `rate` is 0.
-  [[nodiscard]] std::unique_ptr<Opened> Open(const std::string& clip, int rate, int channels) const;
+  // Its sound at `rate` and `channels`; none when `rate` is 0. Through
+  // `module` when one is given, else through one it loads.
+  [[nodiscard]] std::unique_ptr<Opened> Open(const std::string& clip, int rate, int channels,
+                                             std::unique_ptr<VideoModule> module = nullptr) const;
   void Finish();
   // Closes the clip, then lets the module go.
   void Close();
