@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -126,6 +127,27 @@ std::filesystem::path RasterFolder() {
   return path;
 }
 
+// Whether the renderer's GL draws on the CPU (Mesa's llvmpipe, softpipe,
+// swrast): there it costs several times what SDL's own software renderer
+// takes for the same pictures. Asked of the context the renderer made current.
+bool GlDrawsOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::string_view(info.name).substr(0, 6) != "opengl") {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto* getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) {
+    return false;
+  }
+  const std::string_view gl(reinterpret_cast<const char*>(name));
+  return gl.find("llvmpipe") != std::string_view::npos || gl.find("softpipe") != std::string_view::npos ||
+         gl.find("swrast") != std::string_view::npos;
+}
+
 // Drivers with no windowing system behind them (offscreen, dummy) cannot wait
 // for events; they are looked at now and then instead.
 bool CanWaitForEvents() {
@@ -165,7 +187,9 @@ class WindowRun {
   std::optional<ReplayTap> release_;  // the replayed tap to let go of in the next frame
   bool mouseDown_ = false;
   std::optional<SDL_FingerID> finger_;
-  bool shown_ = true;  // false while minimised or hidden: nothing is drawn then
+  bool shown_ = true;         // false while minimised or hidden: nothing is drawn then
+  bool lost_ = true;          // what the window showed is lost: the next frame is drawn whole
+  std::string rendererNote_;  // why the renderer is not the one first asked for
 };
 
 bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
@@ -186,11 +210,13 @@ bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           shown_ = true;
+          lost_ = true;
           audio.Pause(false);
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESIZED: return true;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: lost_ = true; return true;
         default: return false;
       }
     // A finger also makes SDL pretend to be a mouse; the finger events count, not those.
@@ -382,6 +408,9 @@ int WindowRun::Run() {
   if (!OpenWindow()) {
     return kExitCannotStart;
   }
+  if (!rendererNote_.empty()) {
+    log.Info(rendererNote_);
+  }
   const int status = Play(world, audio, video, steadyClock, font);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -403,6 +432,16 @@ bool WindowRun::OpenWindow() {
   canWait_ = CanWaitForEvents();
   if (canWait_) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Unless the player asked for a renderer by name, a GL that draws on the
+    // CPU gives way to SDL's software renderer, which draws the same pictures
+    // for a fraction of the work and keeps the window's pixels between
+    // frames, so a frame redraws only what changed.
+    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && GlDrawsOnCpu(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      rendererNote_ = "GL draws on the CPU here: drawing with the software renderer";
+    }
   } else {
     // Without a display there is nothing to accelerate: draw straight into
     // memory, not through an emulated GPU.
@@ -469,8 +508,13 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       steadyClock.Set(steadyEpoch + std::llround((world.Time() + dt) * 1000.0));
     }
     world.Step(dt);
+    bool drawn = false;
     if (shown_ || options_.screenshot) {
-      scene.Draw(world, &video);
+      if (lost_ || options_.screenshot) {
+        scene.Invalidate();
+        lost_ = false;
+      }
+      drawn = scene.Draw(world, &video);
     }
     if (options_.screenshot && world.Time() >= options_.after - 1e-9) {
       int w = 0;
@@ -492,7 +536,9 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       }
       return kExitOk;
     }
-    if (shown_) {
+    // A frame that looks as the last one did is not presented: the window still shows it.
+    const bool presentedNow = shown_ && drawn;
+    if (presentedNow) {
       SDL_RenderPresent(renderer_);
       ++presents;
     }
@@ -553,8 +599,8 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       }
       nextStep = next;
     } else if (busy) {
-      // A hidden window's present may not wait for the display.
-      const double next = shown_ ? pacer_.NextFrameAt(lastReal, presented) : pacer_.NextUnshownFrameAt(lastReal);
+      // A frame not presented (a hidden window, nothing changed) did not wait for the display.
+      const double next = presentedNow ? pacer_.NextFrameAt(lastReal, presented) : pacer_.NextUnshownFrameAt(lastReal);
       if (next > RealNow()) {
         WaitUntil(next, false, world, audio);
       }
