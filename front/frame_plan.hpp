@@ -132,4 +132,29 @@ inline PixelBounds Damage(const std::vector<DrawnLook>& before, const std::vecto
   return damage;
 }
 
+// A picture drawn scaled comes out a little differently where a clip cuts
+// into it (SDL's scaled blits begin their sampling at the clip's edge), so
+// an area to draw again that cuts into one (`scaled[i]` for `looks[i]`)
+// grows until it holds each such picture whole or not at all.
+inline PixelBounds HoldWhole(PixelBounds area, const std::vector<DrawnLook>& looks, const std::vector<bool>& scaled) {
+  for (bool grew = !area.Empty(); grew;) {
+    grew = false;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+      if (!scaled[i]) {
+        continue;
+      }
+      const PixelBounds touched = Touched(looks[i]);
+      if (touched.Overlaps(area)) {
+        const PixelBounds joined = area.Join(touched);
+        if (joined.left != area.left || joined.top != area.top || joined.right != area.right ||
+            joined.bottom != area.bottom) {
+          area = joined;
+          grew = true;
+        }
+      }
+    }
+  }
+  return area;
+}
+
 }  // namespace er::front

@@ -67,6 +67,7 @@ bool SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
   const std::size_t first = FirstShown(items_, canvas, [this](const Item& item) { return Hides(item); });
   looks_.clear();
   textures_.clear();
+  scaled_.clear();
   bool videoPlaced = false;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
@@ -90,7 +91,8 @@ bool SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
   bool drew = false;
   if (whole_ || looks_ != onTarget_) {
     // Where the target keeps its pixels, only what changed is drawn again.
-    const PixelBounds area = whole_ || !keepsPixels_ ? output : Damage(onTarget_, looks_).Meet(output);
+    const PixelBounds area =
+        whole_ || !keepsPixels_ ? output : HoldWhole(Damage(onTarget_, looks_), looks_, scaled_).Meet(output);
     Paint(area);
     drew = true;
   }
@@ -150,6 +152,15 @@ void SceneRenderer::Paint(const PixelBounds& area) {
 
 void SceneRenderer::Add(DrawnLook look, SDL_Texture* texture) {
   looks_.push_back(std::move(look));
+  int w = 0;
+  int h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  // Whether SDL stretches it, however it rounds the size; a single colour
+  // stretched is that colour everywhere.
+  auto stretched = [](float drawn, int own) {
+    return static_cast<int>(drawn) != own || static_cast<int>(std::lround(drawn)) != own;
+  };
+  scaled_.push_back((w > 1 || h > 1) && (stretched(looks_.back().rect.w, w) || stretched(looks_.back().rect.h, h)));
   textures_.push_back(texture);
 }
 

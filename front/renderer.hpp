@@ -82,6 +82,7 @@ class SceneRenderer {
   std::vector<DrawnLook> looks_;        // this frame's, in drawing order
   std::vector<DrawnLook> onTarget_;     // those of the frame on the target
   std::vector<SDL_Texture*> textures_;  // beside looks_
+  std::vector<bool> scaled_;            // beside looks_: not drawn at the texture's own size
   bool keepsPixels_ = false;            // the target keeps its pixels from frame to frame
   bool whole_ = true;
   int outputWidth_ = 0;

@@ -13,6 +13,7 @@ namespace {
 using front::Damage;
 using front::DrawnLook;
 using front::FirstShown;
+using front::HoldWhole;
 using front::PixelBounds;
 using front::PixelRect;
 
@@ -185,6 +186,31 @@ TEST(FramePlanTest, ANextFrameRedrawsOnlyWhereWhatIsDrawnChanged) {
   for (const Case& c : cases) {
     const PixelBounds damage = Damage(c.before, c.now);
     EXPECT_TRUE(Same(damage, c.damage)) << c.name << ": " << Show(damage) << ", not " << Show(c.damage);
+  }
+}
+
+// A picture drawn scaled is drawn again whole or not at all; one drawn at
+// its own size may be cut anywhere.
+TEST(FramePlanTest, AnAreaCuttingIntoAScaledPictureGrowsToHoldIt) {
+  const std::vector<DrawnLook> looks{Drawn("wall", kCanvas), Drawn("zooming", {100, 100, 200, 100}),
+                                     Drawn("bubble", {280, 180, 100, 100}), Drawn("far", {800, 400, 50, 50})};
+  const PixelBounds fire{290, 190, 320, 220};
+  struct Case {
+    const char* name;
+    std::vector<bool> scaled;
+    PixelBounds area;
+    PixelBounds held;
+  };
+  const Case cases[] = {
+      {"nothing scaled", {false, false, false, false}, fire, fire},
+      {"a scaled picture it cuts into", {false, true, false, false}, fire, {99, 99, 320, 220}},
+      {"and one that the grown area then cuts into", {false, true, true, false}, fire, {99, 99, 381, 281}},
+      {"a scaled picture it misses", {false, false, false, true}, fire, fire},
+      {"nothing to draw stays nothing", {true, true, true, true}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const PixelBounds held = HoldWhole(c.area, looks, c.scaled);
+    EXPECT_TRUE(Same(held, c.held)) << c.name << ": " << Show(held) << ", not " << Show(c.held);
   }
 }
 
