@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -146,6 +147,31 @@ bool GlDrawsOnCpu(SDL_Renderer* renderer) {
   const std::string_view gl(reinterpret_cast<const char*>(name));
   return gl.find("llvmpipe") != std::string_view::npos || gl.find("softpipe") != std::string_view::npos ||
          gl.find("swrast") != std::string_view::npos;
+}
+
+// Whether the desktop has no GPU to draw with at all (a container, a virtual
+// machine without one): no device for a graphics driver to open, so any GL
+// would draw on the CPU. Then not even a GL context is made to find out, which
+// would load the GL driver and its compiler for nothing.
+bool NoGpuHere() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver != nullptr ? driver : "";
+  if (name != "x11" && name != "wayland") {
+    return false;
+  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string node = entry.path().filename().string();
+    if (node.starts_with("card") || node.starts_with("renderD")) {
+      return false;
+    }
+  }
+  // The vendor's own driver for some cards has devices of its own.
+  return !std::filesystem::exists("/dev/nvidiactl", error);
+#else
+  return false;
+#endif
 }
 
 // Drivers with no windowing system behind them (offscreen, dummy) cannot wait
@@ -430,13 +456,17 @@ bool WindowRun::OpenWindow() {
   }
   SDL_SetWindowMinimumSize(window_, 234, 108);
   canWait_ = CanWaitForEvents();
-  if (canWait_) {
+  // Unless the player asked for a renderer by name, a GL that draws on the
+  // CPU gives way to SDL's software renderer, which draws the same pictures
+  // for a fraction of the work and keeps the window's pixels between frames,
+  // so a frame redraws only what changed.
+  const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (canWait_ && !named && NoGpuHere()) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    rendererNote_ = "no GPU here: drawing with the software renderer";
+  } else if (canWait_) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // Unless the player asked for a renderer by name, a GL that draws on the
-    // CPU gives way to SDL's software renderer, which draws the same pictures
-    // for a fraction of the work and keeps the window's pixels between
-    // frames, so a frame redraws only what changed.
-    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && GlDrawsOnCpu(renderer_)) {
+    if (renderer_ != nullptr && !named && GlDrawsOnCpu(renderer_)) {
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
