@@ -88,13 +88,13 @@ bool SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
   drewSomething_ = !looks_.empty();
 
   const PixelBounds output{0, 0, width, height};
-  bool drew = false;
+  painted_ = {};
   if (whole_ || looks_ != onTarget_) {
     // Where the target keeps its pixels, only what changed is drawn again.
-    const PixelBounds area =
-        whole_ || !keepsPixels_ ? output : HoldWhole(Damage(onTarget_, looks_), looks_, scaled_).Meet(output);
-    Paint(area);
-    drew = true;
+    painted_ = whole_ || !keepsPixels_ ? output : HoldWhole(Damage(onTarget_, looks_), looks_, scaled_).Meet(output);
+    if (!painted_.Empty()) {
+      Paint(painted_);
+    }
   }
   whole_ = false;
   std::swap(onTarget_, looks_);
@@ -107,7 +107,7 @@ bool SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
   }
   pictures_.EndFrame();
   texts_.EndFrame();
-  return drew;
+  return !painted_.Empty();
 }
 
 void SceneRenderer::Paint(const PixelBounds& area) {

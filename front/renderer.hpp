@@ -41,6 +41,8 @@ class SceneRenderer {
   // Returns whether anything was drawn, that is, whether the frame needs
   // presenting: false when it looks as the last one did.
   bool Draw(const World& world, const FfmpegVideo* video);
+  // The part of the target the last Draw drew.
+  [[nodiscard]] const PixelBounds& Painted() const { return painted_; }
   // The next frame is drawn whole: what was on the target is lost (a
   // resized or exposed window, a back buffer of unknown content).
   void Invalidate() { whole_ = true; }
@@ -85,6 +87,7 @@ class SceneRenderer {
   std::vector<bool> scaled_;            // beside looks_: not drawn at the texture's own size
   bool keepsPixels_ = false;            // the target keeps its pixels from frame to frame
   bool whole_ = true;
+  PixelBounds painted_;
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   SDL_Texture* videoTexture_ = nullptr;

@@ -189,6 +189,8 @@ class WindowRun {
 
  private:
   bool OpenWindow();
+  // Shows the drawn frame; `painted`: the part of it drawn anew.
+  void Present(const PixelBounds& painted);
   using Clock = std::chrono::steady_clock;
 
   int Play(World& world, MixerAudio& audio, FfmpegVideo& video, SimulatedClock& steadyClock,
@@ -213,9 +215,10 @@ class WindowRun {
   std::optional<ReplayTap> release_;  // the replayed tap to let go of in the next frame
   bool mouseDown_ = false;
   std::optional<SDL_FingerID> finger_;
-  bool shown_ = true;         // false while minimised or hidden: nothing is drawn then
-  bool lost_ = true;          // what the window showed is lost: the next frame is drawn whole
-  std::string rendererNote_;  // why the renderer is not the one first asked for
+  bool shown_ = true;                  // false while minimised or hidden: nothing is drawn then
+  bool lost_ = true;                   // what the window showed is lost: the next frame is drawn whole
+  std::string rendererNote_;           // why the renderer is not the one first asked for
+  bool drawsOnWindowSurface_ = false;  // SDL's software renderer, drawing into the window's pixels
 };
 
 bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
@@ -443,6 +446,21 @@ int WindowRun::Run() {
   return status;
 }
 
+void WindowRun::Present(const PixelBounds& painted) {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!drawsOnWindowSurface_ || (painted.left == 0 && painted.top == 0 && painted.right == w && painted.bottom == h)) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  // The software renderer draws into the window's own pixels: only the part
+  // that changed is handed to the display.
+  SDL_RenderFlush(renderer_);
+  const SDL_Rect part{painted.left, painted.top, painted.right - painted.left, painted.bottom - painted.top};
+  SDL_UpdateWindowSurfaceRects(window_, &part, 1);
+}
+
 bool WindowRun::OpenWindow() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) {
@@ -492,6 +510,7 @@ bool WindowRun::OpenWindow() {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     gap = 1.0 / mode.refresh_rate;
   }
+  drawsOnWindowSurface_ = known && info.name != nullptr && std::string_view(info.name) == "software";
   pacer_ = PresentPacer(gap, known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0,
                         known && info.name != nullptr ? info.name : "");
   return true;
@@ -569,7 +588,7 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
     // A frame that looks as the last one did is not presented: the window still shows it.
     const bool presentedNow = shown_ && drawn;
     if (presentedNow) {
-      SDL_RenderPresent(renderer_);
+      Present(scene.Painted());
       ++presents;
     }
     const double presented = RealNow();
