@@ -41,6 +41,9 @@ class SceneRenderer {
   // Returns whether anything was drawn, that is, whether the frame needs
   // presenting: false when it looks as the last one did.
   bool Draw(const World& world, const FfmpegVideo* video);
+  // Whether the target keeps its pixels from one frame to the next, so that
+  // a frame can be read back after a Draw that drew nothing or only a part.
+  [[nodiscard]] bool KeepsPixels() const { return keepsPixels_; }
   // The part of the target the last Draw drew.
   [[nodiscard]] const PixelBounds& Painted() const { return painted_; }
   // The next frame is drawn whole: what was on the target is lost (a

@@ -559,7 +559,9 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
     world.Step(dt);
     bool drawn = false;
     if (shown_ || options_.screenshot) {
-      if (lost_ || options_.screenshot) {
+      // A screenshot is read back from the target: one that does not keep its
+      // pixels (a GL back buffer) is drawn whole every frame.
+      if (lost_ || (options_.screenshot && !scene.KeepsPixels())) {
         scene.Invalidate();
         lost_ = false;
       }
