@@ -40,8 +40,8 @@ class PictureCache {
   // be drawn at that very size, the one rasterising serves both.
   bool Opaque(const std::string& picture, float width, float height);
   // Called after each drawn frame: lets go of textures not drawn for a few
-  // seconds of wall time.
-  void EndFrame();
+  // seconds of wall time. Returns how many it let go.
+  std::size_t EndFrame();
   // Seconds from now until a texture not drawn in the last frame is let go
   // (the window wakes for it); negative when no such texture is held.
   [[nodiscard]] double NextTrimIn() const;

@@ -94,8 +94,8 @@ void SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
     videoWidth_ = 0;
     videoHeight_ = 0;
   }
-  pictures_.EndFrame();
-  texts_.EndFrame();
+  const std::size_t letGo = pictures_.EndFrame() + texts_.EndFrame();
+  letGo_ = letGo_ || letGo > 0;
 }
 
 void SceneRenderer::Collect(const GameObject& object, const PixelRect& clip) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/world.hpp"
@@ -42,6 +43,8 @@ class SceneRenderer {
     const double texts = texts_.NextTrimIn();
     return pictures < 0.0 ? texts : texts < 0.0 ? pictures : std::min(pictures, texts);
   }
+  // Whether a picture or a label was let go since the last call.
+  bool TakeLetGo() { return std::exchange(letGo_, false); }
   // Whether the last frame drew anything at all (a picture, a text, the video).
   [[nodiscard]] bool DrewSomething() const { return drewSomething_; }
 
@@ -71,6 +74,7 @@ class SceneRenderer {
   int videoHeight_ = 0;
   std::uint64_t videoSerial_ = 0;
   bool drewSomething_ = false;
+  bool letGo_ = false;
 };
 
 }  // namespace er::front

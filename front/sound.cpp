@@ -124,6 +124,7 @@ void MixerAudio::Update(double now) {
       return false;
     }
     Mix_FreeChunk(item.second.chunk);
+    letGo_ = true;
     return true;
   });
 }
@@ -148,11 +149,12 @@ void MixerAudio::Play(AudioChannel channel, const std::string& name, const std::
       Mix_PauseMusic();  // it goes on from here when the window comes back
     }
     // Only one piece plays at a time; the one it replaced is opened again if it comes back.
-    std::erase_if(music_, [music](auto& item) {
+    std::erase_if(music_, [this, music](auto& item) {
       if (item.second == music) {
         return false;
       }
       Mix_FreeMusic(item.second);
+      letGo_ = true;
       return true;
     });
     return;

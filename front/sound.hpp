@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/media/audio.hpp"
@@ -39,6 +40,8 @@ class MixerAudio final : public AudioDevice {
   [[nodiscard]] float Volume(AudioChannel channel) const override;
   // Lets go of the clips that have not sounded lately.
   void Update(double now) override;
+  // Whether a clip or a piece of music was let go since the last call.
+  bool TakeLetGo() { return std::exchange(letGo_, false); }
 
   // While the window is away (focus lost, app in the background) nothing sounds.
   void Pause(bool paused);
@@ -72,6 +75,7 @@ class MixerAudio final : public AudioDevice {
   float mixVolume_ = 1.0F;
   float sfxVolume_ = 1.0F;
   double now_ = 0.0;
+  bool letGo_ = false;
   std::map<std::string, Held, std::less<>> chunks_;
   std::map<std::string, Mix_Music*, std::less<>> music_;
   std::set<std::string, std::less<>> failed_;  // reported once each

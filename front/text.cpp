@@ -98,10 +98,10 @@ TextCache::Label TextCache::Get(const std::string& text, int pixelSize, int wrap
   return label;
 }
 
-void TextCache::EndFrame() {
+std::size_t TextCache::EndFrame() {
   const double now = Now();
   ++frame_;
-  std::erase_if(labels_, [now](auto& item) {
+  return std::erase_if(labels_, [now](auto& item) {
     if (now - item.second.lastUsed <= kKeepSeconds) {
       return false;
     }
