@@ -442,9 +442,6 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
   double lastReal = RealNow();
   double nextStep = kSteadyFrame;  // steady mode: the game time of the next frame
   bool wasBusy = true;
-#ifdef __GLIBC__
-  bool trimDue = true;  // freed heap pages are to go back at the next rest
-#endif
   bool first = true;
   while (running_) {
     double dt = kSteadyFrame;
@@ -533,13 +530,13 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
                       (nextTap_ < taps_.size() && taps_[nextTap_].at <= world.Time() + kSteadyFrame);
 #ifdef __GLIBC__
     // What a busy stretch freed (a scene loaded again) and the pictures and
-    // sounds let go lie in holes between blocks still in use; once the game
-    // rests their pages go back to the system rather than being carried along.
+    // sounds let go lie in holes between blocks still in use; their pages go
+    // back to the system rather than being carried along at rest. Not only
+    // once the game rests: pictures go 4 s after they were last drawn,
+    // whatever is moving then. Things are let go seconds apart, so it is rare.
     const bool letGo = scene.TakeLetGo();
-    trimDue = audio.TakeLetGo() || letGo || busy || trimDue;
-    if (trimDue && !busy) {
+    if (audio.TakeLetGo() || letGo || (wasBusy && !busy)) {
       malloc_trim(0);
-      trimDue = false;
     }
 #endif
     const double due = world.NextDue();
