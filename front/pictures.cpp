@@ -341,10 +341,10 @@ bool PictureCache::Opaque(const std::string& picture, float width, float height)
   return look != nullptr && look->opaque;
 }
 
-void PictureCache::EndFrame() {
+std::size_t PictureCache::EndFrame() {
   const double now = Now();
   ++frame_;
-  std::erase_if(textures_, [now](auto& item) {
+  return std::erase_if(textures_, [now](auto& item) {
     if (now - item.second.lastUsed <= kKeepSeconds) {
       return false;
     }

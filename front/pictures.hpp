@@ -54,8 +54,8 @@ class PictureCache {
   };
   void Prepare(const std::vector<Wanted>& pictures);
   // Called after each drawn frame: lets go of textures not drawn for a few
-  // seconds of wall time.
-  void EndFrame();
+  // seconds of wall time. Returns how many it let go.
+  std::size_t EndFrame();
   // Seconds from now until a texture not drawn in the last frame is let go
   // (the window wakes for it); negative when no such texture is held.
   [[nodiscard]] double NextTrimIn() const;

@@ -105,8 +105,8 @@ bool SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
     videoWidth_ = 0;
     videoHeight_ = 0;
   }
-  pictures_.EndFrame();
-  texts_.EndFrame();
+  const std::size_t letGo = pictures_.EndFrame() + texts_.EndFrame();
+  letGo_ = letGo_ || letGo > 0;
   return !painted_.Empty();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/world.hpp"
@@ -56,6 +57,8 @@ class SceneRenderer {
     const double texts = texts_.NextTrimIn();
     return pictures < 0.0 ? texts : texts < 0.0 ? pictures : std::min(pictures, texts);
   }
+  // Whether a picture or a label was let go since the last call.
+  bool TakeLetGo() { return std::exchange(letGo_, false); }
   // Gets the pictures of `object` and what lies in it ready to draw, on the
   // side, as it would be drawn in this window once switched on (itself
   // whether switched on yet or not, each child as it is now).
@@ -103,6 +106,7 @@ class SceneRenderer {
   int videoHeight_ = 0;
   std::uint64_t videoSerial_ = 0;
   bool drewSomething_ = false;
+  bool letGo_ = false;
 };
 
 }  // namespace er::front

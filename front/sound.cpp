@@ -15,6 +15,9 @@ constexpr int kMixChannel = 0;
 constexpr int kClipChannel = 1;
 constexpr int kFirstEffectChannel = 2;
 constexpr int kChannels = 16;
+// A clip that has not sounded for this long is decoded again when it is next
+// played: a few milliseconds then, against its whole length in memory meanwhile.
+constexpr double kKeepSeconds = 10.0;
 
 int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0F, 1.0F) * MIX_MAX_VOLUME));
@@ -33,8 +36,8 @@ MixerAudio::~MixerAudio() {
   if (clipChunk_ != nullptr) {
     Mix_FreeChunk(clipChunk_);
   }
-  for (auto& [clip, chunk] : chunks_) {
-    Mix_FreeChunk(chunk);
+  for (auto& [clip, held] : chunks_) {
+    Mix_FreeChunk(held.chunk);
   }
   for (auto& [clip, music] : music_) {
     Mix_FreeMusic(music);
@@ -73,7 +76,8 @@ void MixerAudio::Failed(const std::string& clip, const char* what) {
 
 Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
   if (auto it = chunks_.find(clip); it != chunks_.end()) {
-    return it->second;
+    it->second.lastStarted = now_;
+    return it->second.chunk;
   }
   if (failed_.contains(clip)) {
     return nullptr;
@@ -83,7 +87,7 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
     Failed(clip, Mix_GetError());
     return nullptr;
   }
-  chunks_.emplace(clip, chunk);
+  chunks_.emplace(clip, Held{chunk, now_});
   return chunk;
 }
 
@@ -101,6 +105,28 @@ Mix_Music* MixerAudio::Music(const std::string& clip) {
   }
   music_.emplace(clip, music);
   return music;
+}
+
+bool MixerAudio::Sounding(const Mix_Chunk* chunk) const {
+  // A paused channel counts as playing: it goes on when the window comes back.
+  for (int c = 0; c < kChannels; ++c) {
+    if (Mix_Playing(c) != 0 && Mix_GetChunk(c) == chunk) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void MixerAudio::Update(double now) {
+  now_ = now;
+  std::erase_if(chunks_, [this, now](auto& item) {
+    if (now - item.second.lastStarted <= kKeepSeconds || Sounding(item.second.chunk)) {
+      return false;
+    }
+    Mix_FreeChunk(item.second.chunk);
+    letGo_ = true;
+    return true;
+  });
 }
 
 void MixerAudio::Play(AudioChannel channel, const std::string& name, const std::string& clip, bool loop) {
@@ -122,6 +148,15 @@ void MixerAudio::Play(AudioChannel channel, const std::string& name, const std::
     } else if (paused_) {
       Mix_PauseMusic();  // it goes on from here when the window comes back
     }
+    // Only one piece plays at a time; the one it replaced is opened again if it comes back.
+    std::erase_if(music_, [this, music](auto& item) {
+      if (item.second == music) {
+        return false;
+      }
+      Mix_FreeMusic(item.second);
+      letGo_ = true;
+      return true;
+    });
     return;
   }
   Mix_Chunk* chunk = Chunk(clip);

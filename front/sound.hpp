@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/media/audio.hpp"
@@ -16,9 +17,11 @@ namespace er::front {
 
 // The sound device on SDL2_mixer: the music channel is the mixer's music
 // stream, the mix channel a reserved mixer channel, and effects take the
-// other channels, so they overlap. Clips are loaded once and kept. Without a
-// sound card (or with a clip that cannot be read) it stays quiet and the game
-// goes on.
+// other channels, so they overlap. A clip is decoded whole when it is first
+// played and kept while it is in use: a clip that has not sounded for a few
+// seconds of game time is let go (a whole game plays every clip once), and a
+// piece of music is let go once another takes its place. Without a sound card
+// (or with a clip that cannot be read) it stays quiet and the game goes on.
 class MixerAudio final : public AudioDevice {
  public:
   MixerAudio(Assets assets, Log& log);
@@ -35,6 +38,10 @@ class MixerAudio final : public AudioDevice {
   void PlayOneShot(const std::string& name, const std::string& clip) override;
   void SetVolume(AudioChannel channel, float volume) override;
   [[nodiscard]] float Volume(AudioChannel channel) const override;
+  // Lets go of the clips that have not sounded lately.
+  void Update(double now) override;
+  // Whether a clip or a piece of music was let go since the last call.
+  bool TakeLetGo() { return std::exchange(letGo_, false); }
 
   // While the window is away (focus lost, app in the background) nothing sounds.
   void Pause(bool paused);
@@ -46,10 +53,18 @@ class MixerAudio final : public AudioDevice {
   // The mixer's rate and channel count, for decoding into them.
   [[nodiscard]] int Rate() const { return rate_; }
   [[nodiscard]] int Channels() const { return channels_; }
+  // Clips held decoded, and pieces of music held open.
+  [[nodiscard]] std::size_t HeldClips() const { return chunks_.size(); }
+  [[nodiscard]] std::size_t HeldMusic() const { return music_.size(); }
 
  private:
+  struct Held {
+    Mix_Chunk* chunk = nullptr;
+    double lastStarted = 0.0;  // frame clock, in seconds
+  };
   Mix_Chunk* Chunk(const std::string& clip);
   Mix_Music* Music(const std::string& clip);
+  [[nodiscard]] bool Sounding(const Mix_Chunk* chunk) const;
   void Failed(const std::string& clip, const char* what);
 
   Assets assets_;
@@ -59,7 +74,9 @@ class MixerAudio final : public AudioDevice {
   float musicVolume_ = 1.0F;
   float mixVolume_ = 1.0F;
   float sfxVolume_ = 1.0F;
-  std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+  double now_ = 0.0;
+  bool letGo_ = false;
+  std::map<std::string, Held, std::less<>> chunks_;
   std::map<std::string, Mix_Music*, std::less<>> music_;
   std::set<std::string, std::less<>> failed_;  // reported once each
   int rate_ = 44100;

@@ -99,16 +99,28 @@ TextCache::Label TextCache::Get(const std::string& text, int pixelSize, int wrap
   return label;
 }
 
-void TextCache::EndFrame() {
+std::size_t TextCache::EndFrame() {
   const double now = Now();
   ++frame_;
-  std::erase_if(labels_, [now](auto& item) {
+  const std::size_t labels = std::erase_if(labels_, [now](auto& item) {
     if (now - item.second.lastUsed <= kKeepSeconds) {
       return false;
     }
     SDL_DestroyTexture(item.second.label.texture);
     return true;
   });
+  if (labels == 0) {
+    return 0;
+  }
+  // A size no label is drawn at any more needs no font open (its glyphs are cached in it).
+  return labels + std::erase_if(fonts_, [this](auto& item) {
+           const bool used = std::any_of(labels_.begin(), labels_.end(),
+                                         [&item](const auto& label) { return std::get<1>(label.first) == item.first; });
+           if (!used) {
+             TTF_CloseFont(item.second);
+           }
+           return !used;
+         });
 }
 
 double TextCache::NextTrimIn() const {

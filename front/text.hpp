@@ -38,7 +38,8 @@ class TextCache {
   // `wrapWidth` pixels; an empty label when it cannot be drawn.
   Label Get(const std::string& text, int pixelSize, int wrapWidth);
   // After each drawn frame: lets go of labels not drawn for a few seconds.
-  void EndFrame();
+  // Returns how many it let go.
+  std::size_t EndFrame();
   // Seconds until a label not drawn in the last frame is let go, or negative.
   [[nodiscard]] double NextTrimIn() const;
 

@@ -606,6 +606,17 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
     videoPlayed = video.Playing();
     const bool busy = world.Busy() || release_.has_value() ||
                       (nextTap_ < taps_.size() && taps_[nextTap_].at <= world.Time() + kSteadyFrame);
+#ifdef __GLIBC__
+    // What a busy stretch freed (a scene loaded again) and the pictures and
+    // sounds let go lie in holes between blocks still in use; their pages go
+    // back to the system rather than being carried along at rest. Not only
+    // once the game rests: pictures go 4 s after they were last drawn,
+    // whatever is moving then. Things are let go seconds apart, so it is rare.
+    const bool letGo = scene.TakeLetGo();
+    if (audio.TakeLetGo() || letGo || (wasBusy && !busy)) {
+      malloc_trim(0);
+    }
+#endif
     const double due = world.NextDue();
     if (steady) {
       double next = world.Time() + kSteadyFrame;
