@@ -117,7 +117,7 @@ std::size_t TextCache::EndFrame() {
            const bool used = std::any_of(labels_.begin(), labels_.end(),
                                          [&item](const auto& label) { return std::get<1>(label.first) == item.first; });
            if (!used) {
-             TTF_CloseFont(item.second);
+             CloseFont(item.second);
            }
            return !used;
          });
