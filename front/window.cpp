@@ -298,6 +298,10 @@ void WindowRun::PushReplay(double upcoming) {
     release_.reset();
     return;
   }
+  for (; nextTap_ < taps_.size() && !taps_[nextTap_].mark.empty() && taps_[nextTap_].at <= upcoming + 1e-9;
+       ++nextTap_) {
+    Say("mark " + taps_[nextTap_].mark, false);
+  }
   if (nextTap_ < taps_.size() && taps_[nextTap_].at <= upcoming + 1e-9) {
     push(taps_[nextTap_], true);
     release_ = taps_[nextTap_];
