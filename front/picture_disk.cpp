@@ -1,5 +1,8 @@
 #include "front/picture_disk.hpp"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,13 +10,17 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <system_error>
+#include <thread>
 
 namespace er::front {
 
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'E', 'R', 'P', 'I', 'X', '0', '1', '\n'};
+// 02: the checksum of four lanes. A file of 01 is of another format: removed
+// and rasterised again, once.
+constexpr std::array<char, 8> kMagic = {'E', 'R', 'P', 'I', 'X', '0', '2', '\n'};
 constexpr std::uint32_t kPixelsKind = 1;
 constexpr std::uint32_t kLookKind = 2;
 constexpr std::uint32_t kLargestSide = 1U << 14U;
@@ -30,20 +37,34 @@ struct Header {
   std::uint64_t checksum = 0;
 };
 
-// Eight bytes at a time: checking 10 MB of pixels costs a few milliseconds,
-// against the tens that rasterising them again would.
-std::uint64_t Checksum(const std::uint8_t* bytes, std::size_t size) {
-  constexpr std::uint64_t kPrime = 0x100000001b3ULL;
-  std::uint64_t h = 0xcbf29ce484222325ULL ^ size;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes + i, 8);
+// Four independent lanes of eight bytes, so the processor runs them side by
+// side: checking 10 MB of pixels costs about a millisecond, against the tens
+// that rasterising them again would. A change within one lane always shows
+// (each step is one-to-one on the lane's state); words swapped or moved across
+// lanes show but for a chance of one in 2^64.
+std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
+  constexpr std::uint64_t kPrime = 0x9e3779b185ebca87ULL;
+  constexpr std::size_t kLanes = 4;
+  const std::size_t size = bytes.size();
+  std::array<std::uint64_t, kLanes> lane = {size, size ^ 0x5555U, size ^ 0xaaaaU, size ^ 0xffffU};
+  auto mix = [](std::uint64_t h, std::uint64_t word) {
     h = (h ^ word) * kPrime;
-    h ^= h >> 29U;
+    return h ^ (h >> 31U);
+  };
+  std::size_t i = 0;
+  for (; i + kLanes * 8 <= size; i += kLanes * 8) {
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + i + k * 8, 8);
+      lane[k] = mix(lane[k], word);
+    }
+  }
+  std::uint64_t h = lane[0];
+  for (std::size_t k = 1; k < kLanes; ++k) {
+    h = mix(h, lane[k]);
   }
   for (; i < size; ++i) {
-    h = (h ^ bytes[i]) * kPrime;
+    h = mix(h, bytes[i]);
   }
   return h;
 }
@@ -55,6 +76,58 @@ std::string Hex(std::uint64_t v) {
 }
 
 }  // namespace
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    Unmap();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+MappedFile::~MappedFile() {
+  Unmap();
+}
+
+void MappedFile::Unmap() {
+  if (data_ != nullptr) {
+    ::munmap(const_cast<std::uint8_t*>(data_), size_);
+    data_ = nullptr;
+    size_ = 0;
+  }
+}
+
+std::optional<MappedFile> MappedFile::Open(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  MappedFile mapped;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (ok && info.st_size > 0) {
+    int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+    // All of it is read at once: its pages are laid out in one go, not one fault at a time.
+    flags |= MAP_POPULATE;
+#endif
+    void* data = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, flags, fd, 0);
+    ok = data != MAP_FAILED;
+    if (ok) {
+      mapped.data_ = static_cast<const std::uint8_t*>(data);
+      mapped.size_ = static_cast<std::size_t>(info.st_size);
+    }
+  }
+  ::close(fd);
+  if (!ok) {
+    return std::nullopt;
+  }
+  return mapped;
+}
 
 std::uint64_t PictureDiskCache::Hash(std::string_view bytes) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -72,32 +145,31 @@ std::filesystem::path PictureDiskCache::LookFile(std::uint64_t content) const {
   return folder_ / (Hex(content) + ".look");
 }
 
-std::optional<std::vector<std::uint8_t>> PictureDiskCache::Read(const std::filesystem::path& file,
-                                                                std::uint64_t content, std::uint32_t kind,
-                                                                std::uint32_t width, std::uint32_t height,
-                                                                std::uint32_t* format) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+std::optional<std::pair<MappedFile, std::span<const std::uint8_t>>> PictureDiskCache::Read(
+    const std::filesystem::path& file, std::uint64_t content, std::uint32_t kind, std::uint32_t width,
+    std::uint32_t height, std::uint32_t* format) {
+  auto mapped = MappedFile::Open(file);
+  if (!mapped) {
     return std::nullopt;
   }
-  auto damaged = [&]() -> std::optional<std::vector<std::uint8_t>> {
-    in.close();
+  auto damaged = [&]() -> std::optional<std::pair<MappedFile, std::span<const std::uint8_t>>> {
+    mapped.reset();
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
     return std::nullopt;
   };
+  const std::span<const std::uint8_t> bytes = mapped->Bytes();
   Header h;
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != kMagic || h.content != content || h.kind != kind ||
-      h.width != width || h.height != height) {
+  if (bytes.size() < sizeof h) {
+    return damaged();
+  }
+  std::memcpy(&h, bytes.data(), sizeof h);
+  if (h.magic != kMagic || h.content != content || h.kind != kind || h.width != width || h.height != height) {
     return damaged();
   }
   const std::uint64_t expected = kind == kPixelsKind ? std::uint64_t{width} * height * 4U : kLookSize;
-  if (h.size != expected) {
-    return damaged();
-  }
-  std::vector<std::uint8_t> payload(static_cast<std::size_t>(h.size));
-  if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size())) ||
-      in.peek() != std::ifstream::traits_type::eof() || Checksum(payload.data(), payload.size()) != h.checksum) {
+  const std::span<const std::uint8_t> payload = bytes.subspan(sizeof h);
+  if (h.size != expected || payload.size() != expected || Checksum(payload) != h.checksum) {
     return damaged();
   }
   if (format != nullptr) {
@@ -106,12 +178,12 @@ std::optional<std::vector<std::uint8_t>> PictureDiskCache::Read(const std::files
   // The files used lately are the ones the cap keeps.
   std::error_code ignored;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ignored);
-  return payload;
+  return std::make_pair(std::move(*mapped), payload);
 }
 
 void PictureDiskCache::Write(const std::filesystem::path& file, std::uint64_t content, std::uint32_t kind,
                              std::uint32_t width, std::uint32_t height, std::uint32_t format,
-                             const std::vector<std::uint8_t>& payload) {
+                             std::span<const std::uint8_t> payload) {
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
   if (error) {
@@ -124,9 +196,11 @@ void PictureDiskCache::Write(const std::filesystem::path& file, std::uint64_t co
   h.height = height;
   h.format = format;
   h.size = payload.size();
-  h.checksum = Checksum(payload.data(), payload.size());
-  // Written aside and renamed into place, so a reader never meets half a file.
-  const std::filesystem::path part = file.string() + "." + std::to_string(::getpid()) + ".part";
+  h.checksum = Checksum(payload);
+  // Written aside and renamed into place, so a reader never meets half a file
+  // (nor one thread another's).
+  const std::filesystem::path part = file.string() + "." + std::to_string(::getpid()) + "-" +
+                                     std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".part";
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
@@ -149,13 +223,14 @@ std::optional<PictureDiskCache::Pixels> PictureDiskCache::Load(std::uint64_t con
   if (folder_.empty() || width <= 0 || height <= 0) {
     return std::nullopt;
   }
-  Pixels p{width, height, 0, {}};
-  auto bytes = Read(PixelsFile(content, width, height), content, kPixelsKind, static_cast<std::uint32_t>(width),
-                    static_cast<std::uint32_t>(height), &p.format);
-  if (!bytes) {
+  Pixels p{width, height, 0, {}, {}};
+  auto read = Read(PixelsFile(content, width, height), content, kPixelsKind, static_cast<std::uint32_t>(width),
+                   static_cast<std::uint32_t>(height), &p.format);
+  if (!read) {
     return std::nullopt;
   }
-  p.bytes = std::move(*bytes);
+  p.file = std::move(read->first);
+  p.bytes = read->second;
   return p;
 }
 
@@ -166,10 +241,16 @@ void PictureDiskCache::Save(std::uint64_t content, int width, int height, std::u
     return;
   }
   const auto row = static_cast<std::size_t>(width) * 4U;
-  std::vector<std::uint8_t> bytes(row * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(bytes.data() + row * static_cast<std::size_t>(y),
-                static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y, row);
+  const auto size = row * static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> packed;
+  std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(pixels), size);
+  if (static_cast<std::size_t>(pitch) != row) {
+    packed.resize(size);
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(packed.data() + row * static_cast<std::size_t>(y),
+                  static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y, row);
+    }
+    bytes = packed;
   }
   Write(PixelsFile(content, width, height), content, kPixelsKind, static_cast<std::uint32_t>(width),
         static_cast<std::uint32_t>(height), format, bytes);
@@ -179,15 +260,16 @@ std::optional<PictureDiskCache::Look> PictureDiskCache::LookOf(std::uint64_t con
   if (folder_.empty()) {
     return std::nullopt;
   }
-  auto bytes = Read(LookFile(content), content, kLookKind, 0, 0, nullptr);
-  if (!bytes || (*bytes)[0] > 3) {
+  const auto read = Read(LookFile(content), content, kLookKind, 0, 0, nullptr);
+  if (!read || read->second[0] > 3) {
     return std::nullopt;
   }
+  const std::span<const std::uint8_t> bytes = read->second;
   Look look;
-  look.opaque = ((*bytes)[0] & 1U) != 0;
-  look.plain = ((*bytes)[0] & 2U) != 0;
-  std::memcpy(&look.pixel, bytes->data() + 1, 4);
-  std::memcpy(&look.format, bytes->data() + 5, 4);
+  look.opaque = (bytes[0] & 1U) != 0;
+  look.plain = (bytes[0] & 2U) != 0;
+  std::memcpy(&look.pixel, bytes.data() + 1, 4);
+  std::memcpy(&look.format, bytes.data() + 5, 4);
   return look;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace er::front {
 
@@ -76,6 +77,54 @@ SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
   return surface;
 }
 
+#ifndef __EMSCRIPTEN__
+// What drawing the picture at `drawn` pixels rasterises, done ahead into the
+// folder on disk: how it looks at its own size when it is drawn large, and its
+// pixels at that size unless it is one colour. Runs on a thread of its own,
+// touching nothing but the disk, and reports nothing: drawing it later does.
+void PrepareOnDisk(PictureDiskCache& disk, const std::filesystem::path& file, std::pair<int, int> drawn) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!CheckSvg(text).empty()) {
+    return;
+  }
+  const std::uint64_t content = PictureDiskCache::Hash(text);
+  const auto [w, h] = drawn;
+  if (w * h >= kLookedAtArea) {
+    std::optional<PictureDiskCache::Look> look = disk.LookOf(content);
+    if (!look) {
+      SDL_Surface* own = RasteriseSvg(text, 0, 0);
+      if (own == nullptr) {
+        return;
+      }
+      look = LookAt(*own);
+      disk.SaveLook(content, *look);
+      const bool serves = !look->plain && drawn == std::make_pair(own->w, own->h);
+      if (serves) {
+        disk.Save(content, own->w, own->h, own->format->format, own->pixels, own->pitch);
+      }
+      SDL_FreeSurface(own);
+      if (serves) {
+        return;
+      }
+    }
+    if (look->plain) {
+      return;
+    }
+  }
+  if (disk.Load(content, w, h)) {
+    return;
+  }
+  if (SDL_Surface* surface = RasteriseSvg(text, w, h)) {
+    disk.Save(content, surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch);
+    SDL_FreeSurface(surface);
+  }
+}
+#endif
+
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, Assets assets, Log& log, const std::filesystem::path& disk)
@@ -92,6 +141,9 @@ PictureCache::PictureCache(SDL_Renderer* renderer, Assets assets, Log& log, cons
 }
 
 PictureCache::~PictureCache() {
+  if (preparing_.joinable()) {
+    preparing_.join();
+  }
   for (auto& [key, entry] : textures_) {
     SDL_DestroyTexture(entry.texture);
   }
@@ -165,6 +217,52 @@ const PictureCache::Look* PictureCache::LookOf(const std::string& picture, const
   return &(looks_[picture] = look);
 }
 
+void PictureCache::Prepare(const std::vector<Wanted>& pictures) {
+#ifndef __EMSCRIPTEN__
+  if (disk_.Folder().empty()) {
+    return;
+  }
+  if (preparing_.joinable()) {
+    preparing_.join();
+  }
+  prepared_.clear();
+  std::vector<std::pair<std::filesystem::path, std::pair<int, int>>> work;
+  for (const Wanted& p : pictures) {
+    if (p.picture.empty() || p.width < 0.5F || p.height < 0.5F || broken_.contains(p.picture) ||
+        textures_.contains(KeyFor(p.picture, p.width, p.height))) {
+      continue;
+    }
+    prepared_.insert(p.picture);
+    work.emplace_back(assets_.Picture(p.picture), PixelSize(p.width, p.height));
+  }
+  if (work.empty()) {
+    return;
+  }
+  try {
+    preparing_ = std::thread([disk = disk_, work = std::move(work)]() mutable {
+      // What plays meanwhile (the intro's frames) goes first.
+      SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+      for (const auto& [file, drawn] : work) {
+        PrepareOnDisk(disk, file, drawn);
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: each picture is rasterised when it is drawn, as without this.
+    prepared_.clear();
+  }
+#else
+  // The page keeps no pictures on disk.
+  (void)pictures;
+#endif
+}
+
+void PictureCache::AwaitPrepared(const std::string& picture) {
+  if (preparing_.joinable() && prepared_.contains(picture)) {
+    preparing_.join();
+    prepared_.clear();
+  }
+}
+
 SDL_Texture* PictureCache::Get(const std::string& picture, float width, float height) {
   if (picture.empty() || width < 0.5F || height < 0.5F || broken_.contains(picture)) {
     return nullptr;
@@ -175,6 +273,7 @@ SDL_Texture* PictureCache::Get(const std::string& picture, float width, float he
     it->second.lastFrame = frame_;
     return it->second.texture;
   }
+  AwaitPrepared(picture);
   const auto text = Read(picture);
   if (!text) {
     return nullptr;
@@ -203,7 +302,9 @@ SDL_Texture* PictureCache::Get(const std::string& picture, float width, float he
     }
   }
   if (auto kept = disk_.Load(content, w, h)) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(kept->bytes.data(), w, h, 32, w * 4, kept->format);
+    // Only read from, straight out of the file's mapping.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(kept->bytes.data()), w, h, 32,
+                                                              w * 4, kept->format);
     if (surface != nullptr) {
       SDL_Texture* texture = Keep(key, surface, picture);
       SDL_FreeSurface(surface);
@@ -228,6 +329,7 @@ bool PictureCache::Opaque(const std::string& picture, float width, float height)
   if (picture.empty() || broken_.contains(picture)) {
     return false;
   }
+  AwaitPrepared(picture);
   const auto text = Read(picture);
   if (!text) {
     return false;

@@ -8,7 +8,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/media/log.hpp"
 #include "engine/scene/world.hpp"
@@ -23,7 +25,9 @@ namespace er::front {
 // later launch reads them back instead, and a large picture is first looked
 // at at its own size (once per picture ever): one that is a single colour (an
 // overlay, a backdrop) becomes a texture of one pixel. A picture that cannot
-// be read is reported once, naming the file, and then draws nothing.
+// be read is reported once, naming the file, and then draws nothing. Pictures
+// about to be drawn can be rasterised ahead, on a thread of their own, into
+// the folder on disk.
 class PictureCache {
  public:
   // `disk`: where rasterised pictures are kept between launches; empty: nowhere.
@@ -39,6 +43,16 @@ class PictureCache {
   // once per picture content and kept on disk; when the picture is about to
   // be drawn at that very size, the one rasterising serves both.
   bool Opaque(const std::string& picture, float width, float height);
+  // Rasterises into the folder on disk, on a thread of its own, what drawing
+  // these pictures at these sizes would rasterise, so that drawing them later
+  // only reads them back. Drawing one of them meanwhile waits for the thread.
+  // Without a folder on disk it does nothing.
+  struct Wanted {
+    std::string picture;
+    float width = 0.0F;
+    float height = 0.0F;
+  };
+  void Prepare(const std::vector<Wanted>& pictures);
   // Called after each drawn frame: lets go of textures not drawn for a few
   // seconds of wall time.
   void EndFrame();
@@ -66,6 +80,8 @@ class PictureCache {
   bool Broken(const std::string& picture, const std::string& why);
   [[nodiscard]] std::pair<int, int> PixelSize(float width, float height) const;
   static Key KeyFor(const std::string& picture, float width, float height);
+  // Waits for the thread getting pictures ready, when `picture` is one of them.
+  void AwaitPrepared(const std::string& picture);
 
   SDL_Renderer* renderer_;
   Assets assets_;
@@ -76,6 +92,8 @@ class PictureCache {
   std::map<Key, Entry> textures_;
   std::map<std::string, Look, std::less<>> looks_;  // by picture, once known
   std::set<std::string, std::less<>> broken_;
+  std::thread preparing_;
+  std::set<std::string, std::less<>> prepared_;  // the pictures it works on
 };
 
 }  // namespace er::front

@@ -121,6 +121,27 @@ void SceneRenderer::Collect(const GameObject& object, const PixelRect& clip) {
   }
 }
 
+void SceneRenderer::Prepare(const GameObject& object) {
+  std::vector<PictureCache::Wanted> wanted;
+  CollectPictures(object, wanted);
+  pictures_.Prepare(wanted);
+}
+
+void SceneRenderer::CollectPictures(const GameObject& object, std::vector<PictureCache::Wanted>& into) const {
+  if (object.Destroyed()) {
+    return;
+  }
+  if (object.image && !object.image->picture.empty() && object.image->color.a > 0.0F) {
+    const PixelRect rect = ToWindow(box_, object.WorldRect());
+    into.push_back({object.image->picture, rect.w, rect.h});
+  }
+  for (const auto& child : object.Children()) {
+    if (child->ActiveSelf()) {
+      CollectPictures(*child, into);
+    }
+  }
+}
+
 // An item already known to span the canvas: whether nothing under it shows.
 bool SceneRenderer::Hides(const Item& item) {
   if (item.video && video_ != nullptr && video_->Picture()) {

@@ -42,6 +42,10 @@ class SceneRenderer {
     const double texts = texts_.NextTrimIn();
     return pictures < 0.0 ? texts : texts < 0.0 ? pictures : std::min(pictures, texts);
   }
+  // Gets the pictures of `object` and what lies in it ready to draw, on the
+  // side, as it would be drawn in this window once switched on (itself
+  // whether switched on yet or not, each child as it is now).
+  void Prepare(const GameObject& object);
   // Whether the last frame drew anything at all (a picture, a text, the video).
   [[nodiscard]] bool DrewSomething() const { return drewSomething_; }
 
@@ -54,6 +58,7 @@ class SceneRenderer {
     bool video;  // the player of the clip that is playing
   };
   void Collect(const GameObject& object, const PixelRect& clip);
+  void CollectPictures(const GameObject& object, std::vector<PictureCache::Wanted>& into) const;
   [[nodiscard]] bool Hides(const Item& item);
   bool DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip);
   bool DrawText(const GameObject& object, const PixelRect& rect);

@@ -7,7 +7,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "front/av_error.hpp"
 #include "front/clip_sound.hpp"
@@ -180,12 +182,67 @@ struct FfmpegVideo::Decoder {
   }
 };
 
+struct FfmpegVideo::Opened {
+  std::string path;
+  std::unique_ptr<Decoder> decoder;
+  std::string error;  // why it cannot be played; empty when it can
+  bool withSound = false;
+  std::vector<std::int16_t> samples;
+  std::string soundError;
+};
+
 FfmpegVideo::FfmpegVideo(Assets assets, Log& log) : assets_(std::move(assets)), log_(log) {
   // Our own message names the clip; the library's lines would only repeat it.
   av_log_set_level(AV_LOG_FATAL);
 }
 
-FfmpegVideo::~FfmpegVideo() = default;
+FfmpegVideo::~FfmpegVideo() {
+  if (preparing_.joinable()) {
+    preparing_.join();
+  }
+}
+
+// Reads nothing of this object but its assets: it may run on another thread.
+std::unique_ptr<FfmpegVideo::Opened> FfmpegVideo::Open(const std::string& clip, int rate, int channels) const {
+  auto opened = std::make_unique<Opened>();
+  opened->path = assets_.Video(clip).string();
+  auto decoder = std::make_unique<Decoder>();
+  opened->error = decoder->Open(opened->path);
+  if (opened->error.empty() && !decoder->DecodeNext(opened->error) && opened->error.empty()) {
+    opened->error = "it holds no pictures";
+  }
+  if (!opened->error.empty()) {
+    return opened;
+  }
+  opened->decoder = std::move(decoder);
+  if (rate > 0) {
+    opened->withSound = true;
+    opened->samples = DecodeClipSound(opened->path, rate, channels, opened->soundError);
+  }
+  return opened;
+}
+
+void FfmpegVideo::Prepare(const std::string& clip) {
+#ifndef __EMSCRIPTEN__
+  if (preparing_.joinable()) {
+    preparing_.join();
+  }
+  preparedClip_ = clip;
+  prepared_.reset();
+  const bool withSound = sound_ != nullptr && sound_->IsOpen();
+  const int rate = withSound ? sound_->Rate() : 0;
+  const int channels = withSound ? sound_->Channels() : 0;
+  try {
+    preparing_ = std::thread([this, clip, rate, channels] { prepared_ = Open(clip, rate, channels); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the clip is opened when it plays.
+    preparedClip_.clear();
+  }
+#else
+  // The page has no threads to spare: the clip is opened when it plays.
+  (void)clip;
+#endif
+}
 
 void FfmpegVideo::Play(const std::string& clip, double /*length*/, std::function<void()> onEnd) {
   decoder_.reset();
@@ -193,26 +250,27 @@ void FfmpegVideo::Play(const std::string& clip, double /*length*/, std::function
   onEnd_ = std::move(onEnd);
   playing_ = true;
   startedAt_ = now_;
-  const std::string path = assets_.Video(clip).string();
-  auto decoder = std::make_unique<Decoder>();
-  std::string error = decoder->Open(path);
-  if (error.empty() && !decoder->DecodeNext(error) && error.empty()) {
-    error = "it holds no pictures";
+  if (preparing_.joinable()) {
+    preparing_.join();
   }
-  if (!error.empty()) {
+  const bool withSound = sound_ != nullptr && sound_->IsOpen();
+  std::unique_ptr<Opened> opened = std::exchange(prepared_, nullptr);
+  if (preparedClip_ != clip || opened == nullptr || (withSound && !opened->withSound)) {
+    opened = withSound ? Open(clip, sound_->Rate(), sound_->Channels()) : Open(clip, 0, 0);
+  }
+  preparedClip_.clear();
+  if (!opened->error.empty()) {
     // Ends at the next Update: the game goes on as if it had been watched.
-    log_.Error("video " + path + " could not be played: " + error);
+    log_.Error("video " + opened->path + " could not be played: " + opened->error);
     return;
   }
-  decoder_ = std::move(decoder);
-  if (sound_ != nullptr && sound_->IsOpen()) {
-    std::string soundError;
-    auto samples = DecodeClipSound(path, sound_->Rate(), sound_->Channels(), soundError);
-    if (!soundError.empty()) {
+  decoder_ = std::move(opened->decoder);
+  if (withSound) {
+    if (!opened->soundError.empty()) {
       // The pictures still play: a clip whose sound is damaged plays silent.
-      log_.Error("the sound of video " + path + " could not be played: " + soundError);
+      log_.Error("the sound of video " + opened->path + " could not be played: " + opened->soundError);
     }
-    sound_->PlayClipSound(std::move(samples));
+    sound_->PlayClipSound(std::move(opened->samples));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/media/log.hpp"
 #include "engine/media/video.hpp"
@@ -39,6 +40,9 @@ class FfmpegVideo final : public VideoDevice {
   void SetSound(MixerAudio* sound) { sound_ = sound; }
 
   void Play(const std::string& clip, double length, std::function<void()> onEnd) override;
+  // Opens the clip, decodes its first picture and its sound on a thread of
+  // their own; the Play of that clip takes them up (waiting for them if need be).
+  void Prepare(const std::string& clip) override;
   void Stop() override;
   [[nodiscard]] bool Playing() const override { return playing_; }
   [[nodiscard]] const std::string& Clip() const override { return clip_; }
@@ -49,6 +53,9 @@ class FfmpegVideo final : public VideoDevice {
 
  private:
   struct Decoder;
+  struct Opened;  // a clip opened, its first picture and its sound decoded
+  // Its sound at `rate` and `channels`; none when `rate` is 0.
+  [[nodiscard]] std::unique_ptr<Opened> Open(const std::string& clip, int rate, int channels) const;
   void Finish();
 
   Assets assets_;
@@ -61,6 +68,9 @@ class FfmpegVideo final : public VideoDevice {
   bool playing_ = false;
   std::uint64_t serial_ = 0;
   MixerAudio* sound_ = nullptr;
+  std::thread preparing_;
+  std::string preparedClip_;
+  std::unique_ptr<Opened> prepared_;
 };
 
 }  // namespace er::front

@@ -516,6 +516,14 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
         Say("first frame with content shown", false);
       }
     }
+    // Once something is on screen, what is to show next is got ready on the side.
+    if (contentShown) {
+      for (const ObjRef& soon : world.TakeShowSoon()) {
+        if (soon) {
+          scene.Prepare(*soon);
+        }
+      }
+    }
 
 #ifdef __GLIBC__
     if (videoPlayed && !video.Playing()) {

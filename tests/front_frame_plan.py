@@ -56,6 +56,15 @@ class Player:
         return os.listdir(os.path.join(self.dir, "cache", "enchanted-room", "pictures"))
 
 
+def content_name(relative):
+    """The name the cache gives a picture's files: a hash (64-bit FNV-1a) of the SVG's bytes."""
+    h = 0xcbf29ce484222325
+    with open(os.path.join(ASSETS, relative), "rb") as f:
+        for byte in f.read():
+            h = ((h ^ byte) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return f"{h:016x}"
+
+
 def named(stderr, relatives):
     return [r for r in relatives if os.path.basename(r) in stderr]
 
@@ -80,6 +89,21 @@ class FramePlan(unittest.TestCase):
         player = Player(self.tmp, "intro", UNDER_VIDEO, returning=False)
         stderr = player.launch(after=2.0)
         self.assertEqual(named(stderr, UNDER_VIDEO), [], stderr)
+
+    def test_while_the_intro_plays_the_start_screen_that_follows_it_is_rasterised(self):
+        player = Player(self.tmp, "ahead", [], returning=False)
+        # Quit a second into the six of the intro: the start screen never showed.
+        player.launch(after=1.0)
+        start, enter = content_name("pictures/shell/start.svg"), content_name("pictures/shell/enter.svg")
+        # At the window's size (1170 x 540, half the canvas), and how it looks at its own.
+        names = (f"{start}-1170x540.pixels", f"{start}.look", f"{enter}-260x85.pixels")
+        for name in names:
+            self.assertIn(name, player.kept())
+        # When it shows, it is read back, not rasterised and written anew (in a file of its own).
+        folder = os.path.join(player.dir, "cache", "enchanted-room", "pictures")
+        files = {name: os.stat(os.path.join(folder, name)).st_ino for name in names}
+        player.launch(after=7.0)
+        self.assertEqual({name: os.stat(os.path.join(folder, name)).st_ino for name in names}, files)
 
     def test_a_returning_launch_reads_back_what_the_last_one_rasterised(self):
         player = Player(self.tmp, "again", [], returning=True)

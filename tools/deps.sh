@@ -12,6 +12,7 @@ packages=(
   libcli11-dev
   appstream desktop-file-utils
   xvfb
+  ffmpeg librsvg2-bin
   emscripten nodejs dpkg-dev tcl xz-utils
   chromium
 )

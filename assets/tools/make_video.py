@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Makes assets/video/intro.webm: the intro picture fading in from black, slowly zooming,
-its stars twinkling and the window glow breathing, then fading out again.
+"""Makes assets/video/intro.webm: the intro picture, shown from the first frame and brightening to
+its full light in half a second, slowly zooming, its stars twinkling and the window glow breathing,
+then fading out to black.
 
 Run from anywhere:  python3 assets/tools/make_video.py
 Needs rsvg-convert (Debian: librsvg2-bin) and ffmpeg with libvpx and libvorbis. Deterministic: the
 frames depend only on the frame number, the soundtrack on a fixed seed, and ffmpeg encodes bit-exact in
-one thread. The soundtrack (Vorbis, mono 44.1 kHz) follows the picture: a pad swelling out of the dark,
-a bell for each bright star's twinkle, and the same fade back to silence.
+one thread. The soundtrack (Vorbis, mono 44.1 kHz): a pad swelling out of silence, a bell for each
+bright star's twinkle, and the picture's fade out back to silence.
 """
 
 import array
@@ -26,7 +27,10 @@ FPS = 30
 SECONDS = 6.0
 FRAMES = int(FPS * SECONDS)
 W, H = 1170, 540
-FADE_IN, FADE_OUT = 1.2, 1.0
+# The first frame already shows the picture at half its light: a player launching the game sees the
+# room's night at once, not a black window, and the last dimness lifts within half a second.
+PICTURE_FADE_FROM, PICTURE_FADE_IN = 0.5, 0.5
+SOUND_FADE_IN, FADE_OUT = 1.2, 1.0
 ZOOM_FROM, ZOOM_TO = 1.0, 1.08
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "video", "intro.webm")
 
@@ -52,7 +56,7 @@ def frame_svg(k):
     cx, cy = 1170, 640
     svg.body.insert(0, f'<g transform="translate({cx} {cy}) scale({z:.5f}) translate({-cx} {-cy})">')
     svg.body.append("</g>")
-    dark = 1.0 - min(smooth(t / FADE_IN), smooth((SECONDS - t) / FADE_OUT))
+    dark = max(PICTURE_FADE_FROM * (1.0 - smooth(t / PICTURE_FADE_IN)), 1.0 - smooth((SECONDS - t) / FADE_OUT))
     if dark > 0.001:
         svg.rect(0, 0, 2340, 1080, "#000000", fill_opacity=round(dark, 4))
     return svg.render()
@@ -70,7 +74,7 @@ def soundtrack():
     buf = snd.reverb(buf, mix=0.4, size=1.2)[:total]
     for i in range(total):
         t = i / snd.SR
-        buf[i] *= min(smooth(t / FADE_IN), smooth((SECONDS - t) / FADE_OUT))
+        buf[i] *= min(smooth(t / SOUND_FADE_IN), smooth((SECONDS - t) / FADE_OUT))
     return snd.normalise(buf, 10 ** (-6 / 20))
 
 

@@ -19,6 +19,10 @@ void VideoPlayer::Play() {
   });
 }
 
+void VideoPlayer::Prepare() {
+  world().video().Prepare(clip);
+}
+
 void VideoPlayer::Stop() {
   world().video().Stop();
 }

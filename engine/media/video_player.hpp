@@ -22,6 +22,8 @@ class VideoPlayer final : public Behaviour {
   }
 
   void Play();
+  // Says the clip is to play shortly (see VideoDevice::Prepare).
+  void Prepare();
   void Stop();
 };
 

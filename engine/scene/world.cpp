@@ -44,6 +44,7 @@ void World::ReplaceScene(std::vector<std::shared_ptr<GameObject>> roots, std::st
     roots_.push_back(std::move(r));
   }
   sceneName_ = std::move(name);
+  showSoon_.clear();
   // Every creation step of the new scene runs before any first-frame step.
   for (std::size_t i = first; i < roots_.size(); ++i) {
     auto root = roots_[i];

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/media/audio.hpp"
@@ -109,6 +110,12 @@ class World {
   // The wall-clock time (ms) of the next frame animation step, if any runs.
   void SetAnimationsDueMs(std::optional<std::int64_t> dueMs) { animationsDueMs_ = dueMs; }
 
+  // A behaviour that will switch an object on shortly (the start screen, once
+  // the intro has played) says so, so that a window can get its pictures
+  // ready meanwhile. Nothing the game does depends on it; headless, nobody asks.
+  void ShowSoon(GameObject& object) { showSoon_.emplace_back(&object); }
+  std::vector<ObjRef> TakeShowSoon() { return std::exchange(showSoon_, {}); }
+
   // Engine bookkeeping, called by scene objects.
   void QueueStart(Behaviour& behaviour);
   void QueueDestroy(GameObject& object);
@@ -139,6 +146,7 @@ class World {
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<PendingStart> pendingStarts_;
   std::vector<ObjRef> pendingDestroy_;
+  std::vector<ObjRef> showSoon_;
   std::vector<Input> input_;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;

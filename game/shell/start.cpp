@@ -34,6 +34,10 @@ void OrvaneStartVideo::InitSetting() {
 
 void OrvaneStartVideo::Awake() {
   autoplay = ShouldVidePlay();
+  // Woken while the window is still being opened: the clip can be opened meanwhile.
+  if (auto* player = autoplay && videoplayer ? videoplayer->Get<VideoPlayer>() : nullptr) {
+    player->Prepare();
+  }
 }
 
 void OrvaneStartVideo::Start() {
@@ -49,18 +53,22 @@ void OrvaneStartVideo::Start() {
   }
   player->loopPointReached.Add(this, &OrvaneStartVideo::StartGame);
   player->Play();
+  // The screen that follows can be got ready while the clip plays, so that it shows without a wait.
+  if (GameObject* next = Next()) {
+    world().ShowSoon(*next);
+  }
+}
+
+GameObject* OrvaneStartVideo::Next() const {
+  return world().store().GetInt("end", 0) == 1 ? end.get() : start.get();
 }
 
 void OrvaneStartVideo::StartGame() {
   KeyValueStore& store = world().store();
-  if (store.GetInt("end", 0) == 1) {
-    if (end) {
-      end->SetActive(true);
-    }
-  } else {
-    if (start) {
-      start->SetActive(true);
-    }
+  if (GameObject* next = Next()) {
+    next->SetActive(true);
+  }
+  if (store.GetInt("end", 0) != 1) {
     store.SetInt("startvideo", 1);
   }
   if (container) {

@@ -24,6 +24,8 @@ class OrvaneStartVideo final : public Behaviour {
   void InitSetting();
 
  private:
+  // What the intro gives way to: the ending once the game has been finished, else the start screen.
+  [[nodiscard]] GameObject* Next() const;
   void StartGame();
 };
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace er {
@@ -106,6 +108,67 @@ TEST_F(PictureDiskTest, ADamagedFileIsNotServedAndIsRemovedSoThePictureIsRasteri
     EXPECT_TRUE(disk.Load(content, 4, 4)) << d.name;
     fs::remove_all(folder);
   }
+}
+
+TEST_F(PictureDiskTest, AChangeToAnyOneByteOrTheOrderOfThePixelsIsFound) {
+  // 5 x 3 pixels: 60 bytes, a whole round of the checksum's lanes and a tail.
+  const std::uint64_t content = PictureDiskCache::Hash("<svg>five</svg>");
+  const auto pixels = Picture(5, 3, 5);
+  const std::size_t size = pixels.size();
+  auto saved = [&] {
+    fs::remove_all(folder);
+    PictureDiskCache(folder).Save(content, 5, 3, 1, pixels.data(), 20);
+    const fs::path file = Files().at(0);
+    return std::make_pair(file, static_cast<std::streamoff>(fs::file_size(file) - size));
+  };
+  auto swap = [](const fs::path& f, std::streamoff a, std::streamoff b, std::streamsize n) {
+    std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+    std::string x(static_cast<std::size_t>(n), '\0');
+    std::string y = x;
+    io.seekg(a).read(x.data(), n);
+    io.seekg(b).read(y.data(), n);
+    io.seekp(a).write(y.data(), n);
+    io.seekp(b).write(x.data(), n);
+  };
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto [file, header] = saved();
+    {
+      std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+      io.seekp(header + static_cast<std::streamoff>(i));
+      io.put(static_cast<char>(pixels[i] ^ 0x10U));
+    }
+    EXPECT_FALSE(PictureDiskCache(folder).Load(content, 5, 3)) << "byte " << i;
+  }
+  // Two pixels of one row swapped; two rows swapped; a word moved from one lane to the next.
+  const std::tuple<const char*, std::streamoff, std::streamoff, std::streamsize> moves[] = {
+      {"two pixels", 0, 4, 4}, {"two rows", 0, 20, 20}, {"two words", 0, 8, 8}, {"into the tail", 24, 40, 8}};
+  for (const auto& [what, a, b, n] : moves) {
+    const auto [file, header] = saved();
+    swap(file, header + a, header + b, n);
+    EXPECT_FALSE(PictureDiskCache(folder).Load(content, 5, 3)) << what;
+  }
+  const auto [file, header] = saved();
+  EXPECT_TRUE(PictureDiskCache(folder).Load(content, 5, 3));
+}
+
+TEST_F(PictureDiskTest, AFileOfAnEarlierFormatIsRemovedAndRasterisedAgain) {
+  // What a launch of an earlier version left: the same names, the format's number one less.
+  const std::uint64_t content = PictureDiskCache::Hash("<svg>old</svg>");
+  const auto pixels = Picture(4, 2, 6);
+  PictureDiskCache disk(folder);
+  disk.Save(content, 4, 2, 1, pixels.data(), 16);
+  disk.SaveLook(content, {.opaque = true});
+  ASSERT_EQ(Files().size(), 2U);
+  for (const fs::path& f : Files()) {
+    std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(5);
+    io.write("01", 2);
+  }
+  EXPECT_FALSE(disk.Load(content, 4, 2));
+  EXPECT_FALSE(disk.LookOf(content));
+  EXPECT_TRUE(Files().empty());
+  disk.Save(content, 4, 2, 1, pixels.data(), 16);
+  EXPECT_TRUE(disk.Load(content, 4, 2));
 }
 
 TEST_F(PictureDiskTest, HowAPictureLooksIsKeptByItsContent) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/room_rig.hpp"
 
@@ -16,6 +17,8 @@ class StartTest : public ::testing::Test {
  protected:
   void Launch() {
     ASSERT_TRUE(t.Load("mainScene")) << t.loadError;
+    // Woken, before any frame: a clip to play is opened ahead.
+    prepared = t.video.Prepared();
     t.Frames(1);
   }
   GameObject& At(const std::string& path) {
@@ -29,6 +32,7 @@ class StartTest : public ::testing::Test {
   [[nodiscard]] int Count(const std::string& effect) const { return t.SoundCount(effect); }
 
   test::TestWorld t;
+  std::vector<std::string> prepared;
 };
 
 TEST_F(StartTest, TheLaunchPlaysTheIntroOnlyWhenNeededThenShowsTheStartOrTheEndingScreen) {
@@ -63,6 +67,13 @@ TEST_F(StartTest, TheLaunchPlaysTheIntroOnlyWhenNeededThenShowsTheStartOrTheEndi
     Launch();
     EXPECT_EQ(t.video.Playing(), c.intro);
     EXPECT_EQ(At("Canvas/intro").ActiveSelf(), c.intro);
+    // While the intro plays, the window may get the screen that follows it ready.
+    const std::vector<ObjRef> soon = t->TakeShowSoon();
+    EXPECT_EQ(prepared, c.intro ? std::vector<std::string>{"intro.webm"} : std::vector<std::string>{});
+    ASSERT_EQ(soon.size(), c.intro ? 1U : 0U);
+    if (c.intro) {
+      EXPECT_EQ(soon[0].get(), &At(std::string("Canvas/") + c.screen));
+    }
     if (c.intro) {
       EXPECT_FALSE(At("Canvas/start").ActiveSelf());
       EXPECT_FALSE(At("Canvas/end").ActiveSelf());
