@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/media/video_player.hpp"
-#include "front/frame_plan.hpp"
 
 namespace er::front {
 
@@ -30,30 +31,33 @@ SDL_FRect Sdl(const PixelRect& r) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const Assets& assets, const std::filesystem::path& font, Log& log,
                              const std::filesystem::path& rasterFolder)
-    : renderer_(renderer), pictures_(renderer, assets, log, rasterFolder), texts_(renderer, font, log) {}
+    : renderer_(renderer), pictures_(renderer, assets, log, rasterFolder), texts_(renderer, font, log) {
+  SDL_RendererInfo info;
+  keepsPixels_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr && std::string_view(info.name) == "software";
+}
 
 SceneRenderer::~SceneRenderer() {
   SDL_DestroyTexture(videoTexture_);
 }
 
-void SceneRenderer::SetClip(const PixelRect& clip) {
-  const int x = static_cast<int>(std::floor(clip.x));
-  const int y = static_cast<int>(std::floor(clip.y));
-  const SDL_Rect r{x, y, static_cast<int>(std::ceil(clip.x + clip.w)) - x,
-                   static_cast<int>(std::ceil(clip.y + clip.h)) - y};
+void SceneRenderer::SetClip(const PixelBounds& clip) {
+  const SDL_Rect r{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
+bool SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (width != outputWidth_ || height != outputHeight_) {
+    outputWidth_ = width;
+    outputHeight_ = height;
+    whole_ = true;
+  }
   box_ = FitCanvas(static_cast<float>(width), static_cast<float>(height));
   video_ = video;
 
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   // Nothing of the scene shows in the bars, not even what lies off the canvas.
   const PixelRect canvas{box_.x, box_.y, box_.Width(), box_.Height()};
   items_.clear();
@@ -61,32 +65,39 @@ void SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
     Collect(*root, canvas);
   }
   const std::size_t first = FirstShown(items_, canvas, [this](const Item& item) { return Hides(item); });
-  drewSomething_ = false;
+  looks_.clear();
+  textures_.clear();
+  scaled_.clear();
   bool videoPlaced = false;
-  const PixelRect* clip = nullptr;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     videoPlaced = videoPlaced || item.video;
     if (i < first) {
       continue;
     }
-    if (clip == nullptr || clip->x != item.clip.x || clip->y != item.clip.y || clip->w != item.clip.w ||
-        clip->h != item.clip.h) {
-      SetClip(item.clip);
-      clip = &item.clip;
-    }
-    drewSomething_ = DrawImage(*item.object, item.rect, item.flip) || drewSomething_;
+    LookImage(item);
     if (item.video) {
-      drewSomething_ = DrawVideo(item.rect) || drewSomething_;
+      LookVideo(item.rect, item.clip);
     }
-    drewSomething_ = DrawText(*item.object, item.rect) || drewSomething_;
+    LookText(item);
   }
   if (!videoPlaced) {
     // A clip whose player lies nowhere on screen still shows, over the whole canvas.
-    SetClip(canvas);
-    drewSomething_ = DrawVideo(canvas) || drewSomething_;
+    LookVideo(canvas, canvas);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  drewSomething_ = !looks_.empty();
+
+  const PixelBounds output{0, 0, width, height};
+  painted_ = {};
+  if (whole_ || looks_ != onTarget_) {
+    // Where the target keeps its pixels, only what changed is drawn again.
+    painted_ = whole_ || !keepsPixels_ ? output : HoldWhole(Damage(onTarget_, looks_), looks_, scaled_).Meet(output);
+    if (!painted_.Empty()) {
+      Paint(painted_);
+    }
+  }
+  whole_ = false;
+  std::swap(onTarget_, looks_);
   if (videoTexture_ != nullptr && (video_ == nullptr || !video_->Playing())) {
     // The intro's frames are not needed once it is over.
     SDL_DestroyTexture(videoTexture_);
@@ -96,6 +107,61 @@ void SceneRenderer::Draw(const World& world, const FfmpegVideo* video) {
   }
   pictures_.EndFrame();
   texts_.EndFrame();
+  return !painted_.Empty();
+}
+
+void SceneRenderer::Paint(const PixelBounds& area) {
+  SetClip(area);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (area.left == 0 && area.top == 0 && area.right == outputWidth_ && area.bottom == outputHeight_) {
+    SDL_RenderClear(renderer_);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Rect black{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    SDL_RenderFillRect(renderer_, &black);
+  }
+  PixelBounds clip = area;
+  for (std::size_t i = 0; i < looks_.size(); ++i) {
+    const DrawnLook& look = looks_[i];
+    const PixelBounds touched = Touched(look);
+    if (!touched.Overlaps(area)) {
+      continue;
+    }
+    const PixelBounds within =
+        PixelBounds{static_cast<int>(std::floor(look.clip.x)), static_cast<int>(std::floor(look.clip.y)),
+                    static_cast<int>(std::ceil(look.clip.x + look.clip.w)),
+                    static_cast<int>(std::ceil(look.clip.y + look.clip.h))}
+            .Meet(area);
+    if (within.left != clip.left || within.top != clip.top || within.right != clip.right ||
+        within.bottom != clip.bottom) {
+      SetClip(within);
+      clip = within;
+    }
+    SDL_Texture* texture = textures_[i];
+    SDL_SetTextureColorMod(texture, look.color[0], look.color[1], look.color[2]);
+    SDL_SetTextureAlphaMod(texture, look.color[3]);
+    const SDL_FRect to = Sdl(look.rect);
+    if (look.kind == DrawnLook::Kind::Picture) {
+      SDL_RenderCopyExF(renderer_, texture, nullptr, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(look.flip));
+    } else {
+      SDL_RenderCopyF(renderer_, texture, nullptr, &to);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::Add(DrawnLook look, SDL_Texture* texture) {
+  looks_.push_back(std::move(look));
+  int w = 0;
+  int h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  // Whether SDL stretches it, however it rounds the size; a single colour
+  // stretched is that colour everywhere.
+  auto stretched = [](float drawn, int own) {
+    return static_cast<int>(drawn) != own || static_cast<int>(std::lround(drawn)) != own;
+  };
+  scaled_.push_back((w > 1 || h > 1) && (stretched(looks_.back().rect.w, w) || stretched(looks_.back().rect.h, h)));
+  textures_.push_back(texture);
 }
 
 void SceneRenderer::Collect(const GameObject& object, const PixelRect& clip) {
@@ -152,49 +218,62 @@ bool SceneRenderer::Hides(const Item& item) {
          pictures_.Opaque(o.image->picture, item.rect.w, item.rect.h);
 }
 
-bool SceneRenderer::DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip) {
+void SceneRenderer::LookImage(const Item& item) {
+  const GameObject& object = *item.object;
   if (!object.image || object.image->picture.empty() || object.image->color.a <= 0.0F) {
-    return false;
+    return;
   }
-  SDL_Texture* texture = pictures_.Get(object.image->picture, rect.w, rect.h);
+  SDL_Texture* texture = pictures_.Get(object.image->picture, item.rect.w, item.rect.h);
   if (texture == nullptr) {
-    return false;
+    return;
   }
   const Color& c = object.image->color;
-  SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
-  SDL_SetTextureAlphaMod(texture, Channel(c.a));
-  const SDL_FRect to = Sdl(rect);
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &to, 0.0, nullptr, flip);
-  return true;
+  Add({DrawnLook::Kind::Picture,
+       object.image->picture,
+       0,
+       {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)},
+       item.flip,
+       item.rect,
+       item.clip},
+      texture);
 }
 
-bool SceneRenderer::DrawText(const GameObject& object, const PixelRect& rect) {
+void SceneRenderer::LookText(const Item& item) {
+  const GameObject& object = *item.object;
   if (!object.text || object.text->value.empty() || object.text->color.a <= 0.0F) {
-    return false;
+    return;
   }
   const Text& text = *object.text;
+  const PixelRect& rect = item.rect;
   const float pixels = text.fontSize * box_.scale * std::abs(object.WorldScale().y);
-  const auto label =
-      texts_.Get(text.value, static_cast<int>(std::lround(pixels)), static_cast<int>(std::floor(rect.w)));
+  const int size = static_cast<int>(std::lround(pixels));
+  const int wrap = static_cast<int>(std::floor(rect.w));
+  const auto label = texts_.Get(text.value, size, wrap);
   if (label.texture == nullptr) {
-    return false;
+    return;
   }
-  SDL_SetTextureColorMod(label.texture, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
-  SDL_SetTextureAlphaMod(label.texture, Channel(text.color.a));
   const auto w = static_cast<float>(label.width);
   const auto h = static_cast<float>(label.height);
-  const SDL_FRect to{std::round(rect.x + (rect.w - w) / 2.0F), std::round(rect.y + (rect.h - h) / 2.0F), w, h};
-  SDL_RenderCopyF(renderer_, label.texture, nullptr, &to);
-  return true;
+  const PixelRect to{std::round(rect.x + (rect.w - w) / 2.0F), std::round(rect.y + (rect.h - h) / 2.0F), w, h};
+  const std::uint64_t detail =
+      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 32U) | static_cast<std::uint32_t>(wrap);
+  Add({DrawnLook::Kind::Text,
+       text.value,
+       detail,
+       {Channel(text.color.r), Channel(text.color.g), Channel(text.color.b), Channel(text.color.a)},
+       SDL_FLIP_NONE,
+       to,
+       item.clip},
+      label.texture);
 }
 
-bool SceneRenderer::DrawVideo(const PixelRect& rect) {
+void SceneRenderer::LookVideo(const PixelRect& rect, const PixelRect& clip) {
   if (video_ == nullptr) {
-    return false;
+    return;
   }
   const auto picture = video_->Picture();
   if (!picture) {
-    return false;
+    return;
   }
   if (videoTexture_ == nullptr || videoWidth_ != picture->width || videoHeight_ != picture->height) {
     SDL_DestroyTexture(videoTexture_);
@@ -204,7 +283,7 @@ bool SceneRenderer::DrawVideo(const PixelRect& rect) {
     videoHeight_ = picture->height;
     videoSerial_ = 0;
     if (videoTexture_ == nullptr) {
-      return false;
+      return;
     }
     SDL_SetTextureScaleMode(videoTexture_, SDL_ScaleModeLinear);
   }
@@ -213,9 +292,8 @@ bool SceneRenderer::DrawVideo(const PixelRect& rect) {
                          picture->pitches[1], picture->planes[2], picture->pitches[2]);
     videoSerial_ = picture->serial;
   }
-  const SDL_FRect to = Sdl(rect);
-  SDL_RenderCopyF(renderer_, videoTexture_, nullptr, &to);
-  return true;
+  Add({DrawnLook::Kind::Video, video_->Clip(), picture->serial, {255, 255, 255, 255}, SDL_FLIP_NONE, rect, clip},
+      videoTexture_);
 }
 
 }  // namespace er::front

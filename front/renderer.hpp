@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/world.hpp"
+#include "front/frame_plan.hpp"
 #include "front/mapping.hpp"
 #include "front/pictures.hpp"
 #include "front/text.hpp"
@@ -21,8 +22,11 @@ namespace er::front {
 // colour, its text, and the playing video where its player lies. Each frame
 // is planned before anything is rasterised: what lies under an opaque
 // picture covering the whole canvas (the start screen) or under the playing
-// video covering it (the intro) is neither rasterised nor drawn. The window
-// and the screenshots share it.
+// video covering it (the intro) is neither rasterised nor drawn. What each
+// frame drew where is kept: a frame that looks like the last one draws
+// nothing, and on a target that keeps its pixels (SDL's software renderer)
+// only the part that changed is drawn again. The window and the screenshots
+// share it.
 class SceneRenderer {
  public:
   // `rasterFolder`: where rasterised pictures are kept between launches
@@ -34,7 +38,17 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // `video` may be null (headless screenshots: nothing is decoded there).
-  void Draw(const World& world, const FfmpegVideo* video);
+  // Returns whether anything was drawn, that is, whether the frame needs
+  // presenting: false when it looks as the last one did.
+  bool Draw(const World& world, const FfmpegVideo* video);
+  // Whether the target keeps its pixels from one frame to the next, so that
+  // a frame can be read back after a Draw that drew nothing or only a part.
+  [[nodiscard]] bool KeepsPixels() const { return keepsPixels_; }
+  // The part of the target the last Draw drew.
+  [[nodiscard]] const PixelBounds& Painted() const { return painted_; }
+  // The next frame is drawn whole: what was on the target is lost (a
+  // resized or exposed window, a back buffer of unknown content).
+  void Invalidate() { whole_ = true; }
   [[nodiscard]] const Letterbox& Box() const { return box_; }
   // Seconds until a picture or a label not drawn lately is let go, or negative.
   [[nodiscard]] double NextTrimIn() const {
@@ -46,7 +60,7 @@ class SceneRenderer {
   // side, as it would be drawn in this window once switched on (itself
   // whether switched on yet or not, each child as it is now).
   void Prepare(const GameObject& object);
-  // Whether the last frame drew anything at all (a picture, a text, the video).
+  // Whether the frame on screen shows anything at all (a picture, a text, the video).
   [[nodiscard]] bool DrewSomething() const { return drewSomething_; }
 
  private:
@@ -60,10 +74,14 @@ class SceneRenderer {
   void Collect(const GameObject& object, const PixelRect& clip);
   void CollectPictures(const GameObject& object, std::vector<PictureCache::Wanted>& into) const;
   [[nodiscard]] bool Hides(const Item& item);
-  bool DrawImage(const GameObject& object, const PixelRect& rect, SDL_RendererFlip flip);
-  bool DrawText(const GameObject& object, const PixelRect& rect);
-  bool DrawVideo(const PixelRect& rect);
-  void SetClip(const PixelRect& clip);
+  // Each adds what the item shows to the frame's looks, if anything.
+  void LookImage(const Item& item);
+  void LookText(const Item& item);
+  void LookVideo(const PixelRect& rect, const PixelRect& clip);
+  void Add(DrawnLook look, SDL_Texture* texture);
+  // Draws the frame's looks within `area`, over black.
+  void Paint(const PixelBounds& area);
+  void SetClip(const PixelBounds& clip);
 
   SDL_Renderer* renderer_;
   PictureCache pictures_;
@@ -71,6 +89,15 @@ class SceneRenderer {
   Letterbox box_;
   const FfmpegVideo* video_ = nullptr;
   std::vector<Item> items_;
+  std::vector<DrawnLook> looks_;        // this frame's, in drawing order
+  std::vector<DrawnLook> onTarget_;     // those of the frame on the target
+  std::vector<SDL_Texture*> textures_;  // beside looks_
+  std::vector<bool> scaled_;            // beside looks_: not drawn at the texture's own size
+  bool keepsPixels_ = false;            // the target keeps its pixels from frame to frame
+  bool whole_ = true;
+  PixelBounds painted_;
+  int outputWidth_ = 0;
+  int outputHeight_ = 0;
   SDL_Texture* videoTexture_ = nullptr;
   int videoWidth_ = 0;
   int videoHeight_ = 0;

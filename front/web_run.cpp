@@ -241,6 +241,8 @@ void WebRun::Frame() {
   // the player saw done; a write-back slower than a few frames does not hold the picture up longer.
   if (shown_ && (!unsaved || ++heldFrames_ > kLongestHold)) {
     heldFrames_ = 0;
+    // The page's drawing buffer is not kept after the browser shows it: each frame is drawn whole.
+    scene_->Invalidate();
     scene_->Draw(*world_, video_.get());
     SDL_RenderPresent(renderer_);
     if (!contentShown_ && scene_->DrewSomething()) {

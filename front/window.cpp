@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -126,6 +128,52 @@ std::filesystem::path RasterFolder() {
   return path;
 }
 
+// Whether the renderer's GL draws on the CPU (Mesa's llvmpipe, softpipe,
+// swrast): there it costs several times what SDL's own software renderer
+// takes for the same pictures. Asked of the context the renderer made current.
+bool GlDrawsOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::string_view(info.name).substr(0, 6) != "opengl") {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto* getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) {
+    return false;
+  }
+  const std::string_view gl(reinterpret_cast<const char*>(name));
+  return gl.find("llvmpipe") != std::string_view::npos || gl.find("softpipe") != std::string_view::npos ||
+         gl.find("swrast") != std::string_view::npos;
+}
+
+// Whether the desktop has no GPU to draw with at all (a container, a virtual
+// machine without one): no device for a graphics driver to open, so any GL
+// would draw on the CPU. Then not even a GL context is made to find out, which
+// would load the GL driver and its compiler for nothing.
+bool NoGpuHere() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver != nullptr ? driver : "";
+  if (name != "x11" && name != "wayland") {
+    return false;
+  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string node = entry.path().filename().string();
+    if (node.starts_with("card") || node.starts_with("renderD")) {
+      return false;
+    }
+  }
+  // The vendor's own driver for some cards has devices of its own.
+  return !std::filesystem::exists("/dev/nvidiactl", error);
+#else
+  return false;
+#endif
+}
+
 // Drivers with no windowing system behind them (offscreen, dummy) cannot wait
 // for events; they are looked at now and then instead.
 bool CanWaitForEvents() {
@@ -141,6 +189,8 @@ class WindowRun {
 
  private:
   bool OpenWindow();
+  // Shows the drawn frame; `painted`: the part of it drawn anew.
+  void Present(const PixelBounds& painted);
   using Clock = std::chrono::steady_clock;
 
   int Play(World& world, MixerAudio& audio, FfmpegVideo& video, SimulatedClock& steadyClock,
@@ -168,7 +218,10 @@ class WindowRun {
   bool restAfterMark_ = false;
   bool mouseDown_ = false;
   std::optional<SDL_FingerID> finger_;
-  bool shown_ = true;  // false while minimised or hidden: nothing is drawn then
+  bool shown_ = true;                  // false while minimised or hidden: nothing is drawn then
+  bool lost_ = true;                   // what the window showed is lost: the next frame is drawn whole
+  std::string rendererNote_;           // why the renderer is not the one first asked for
+  bool drawsOnWindowSurface_ = false;  // SDL's software renderer, drawing into the window's pixels
 };
 
 bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
@@ -189,11 +242,13 @@ bool WindowRun::Handle(const SDL_Event& e, World& world, MixerAudio& audio) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           shown_ = true;
+          lost_ = true;
           audio.Pause(false);
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESIZED: return true;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: lost_ = true; return true;
         default: return false;
       }
     // A finger also makes SDL pretend to be a mouse; the finger events count, not those.
@@ -391,10 +446,28 @@ int WindowRun::Run() {
   if (!OpenWindow()) {
     return kExitCannotStart;
   }
+  if (!rendererNote_.empty()) {
+    log.Info(rendererNote_);
+  }
   const int status = Play(world, audio, video, steadyClock, font);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   return status;
+}
+
+void WindowRun::Present(const PixelBounds& painted) {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!drawsOnWindowSurface_ || (painted.left == 0 && painted.top == 0 && painted.right == w && painted.bottom == h)) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  // The software renderer draws into the window's own pixels: only the part
+  // that changed is handed to the display.
+  SDL_RenderFlush(renderer_);
+  const SDL_Rect part{painted.left, painted.top, painted.right - painted.left, painted.bottom - painted.top};
+  SDL_UpdateWindowSurfaceRects(window_, &part, 1);
 }
 
 bool WindowRun::OpenWindow() {
@@ -410,8 +483,22 @@ bool WindowRun::OpenWindow() {
   }
   SDL_SetWindowMinimumSize(window_, 234, 108);
   canWait_ = CanWaitForEvents();
-  if (canWait_) {
+  // Unless the player asked for a renderer by name, a GL that draws on the
+  // CPU gives way to SDL's software renderer, which draws the same pictures
+  // for a fraction of the work and keeps the window's pixels between frames,
+  // so a frame redraws only what changed.
+  const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (canWait_ && !named && NoGpuHere()) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    rendererNote_ = "no GPU here: drawing with the software renderer";
+  } else if (canWait_) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ != nullptr && !named && GlDrawsOnCpu(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      rendererNote_ = "GL draws on the CPU here: drawing with the software renderer";
+    }
   } else {
     // Without a display there is nothing to accelerate: draw straight into
     // memory, not through an emulated GPU.
@@ -432,6 +519,7 @@ bool WindowRun::OpenWindow() {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     gap = 1.0 / mode.refresh_rate;
   }
+  drawsOnWindowSurface_ = known && info.name != nullptr && std::string_view(info.name) == "software";
   pacer_ = PresentPacer(gap, known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0,
                         known && info.name != nullptr ? info.name : "");
   return true;
@@ -478,8 +566,15 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       steadyClock.Set(steadyEpoch + std::llround((world.Time() + dt) * 1000.0));
     }
     world.Step(dt);
+    bool drawn = false;
     if (shown_ || options_.screenshot) {
-      scene.Draw(world, &video);
+      // A screenshot is read back from the target: one that does not keep its
+      // pixels (a GL back buffer) is drawn whole every frame.
+      if (lost_ || (options_.screenshot && !scene.KeepsPixels())) {
+        scene.Invalidate();
+        lost_ = false;
+      }
+      drawn = scene.Draw(world, &video);
     }
     if (options_.screenshot && world.Time() >= options_.after - 1e-9) {
       int w = 0;
@@ -501,8 +596,10 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       }
       return kExitOk;
     }
-    if (shown_) {
-      SDL_RenderPresent(renderer_);
+    // A frame that looks as the last one did is not presented: the window still shows it.
+    const bool presentedNow = shown_ && drawn;
+    if (presentedNow) {
+      Present(scene.Painted());
       ++presents;
     }
     const double presented = RealNow();
@@ -570,8 +667,8 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
       }
       nextStep = next;
     } else if (busy) {
-      // A hidden window's present may not wait for the display.
-      const double next = shown_ ? pacer_.NextFrameAt(lastReal, presented) : pacer_.NextUnshownFrameAt(lastReal);
+      // A frame not presented (a hidden window, nothing changed) did not wait for the display.
+      const double next = presentedNow ? pacer_.NextFrameAt(lastReal, presented) : pacer_.NextUnshownFrameAt(lastReal);
       if (next > RealNow()) {
         WaitUntil(next, false, world, audio);
       }

@@ -182,6 +182,10 @@ class FrontWindow(unittest.TestCase):
             "touch": Launch(t, "touch", store={"startvideo": 1, "music": 1, "sound": 1},
                             replay=f"at 3.0 touchxy {ENTER}\n", after=6.0, size="1000x800"),
             "quiet": Launch(t, "quiet", store={"startvideo": 1, "music": 0, "sound": 1}, after=2.5),
+            # Into the room and right twice, to the south wall, and a rest there while the fire's
+            # pictures take turns: each frame redraws only around the fire.
+            "fire": Launch(t, "fire", replay=f"at 6.6 tapxy {ENTER}\nat 10.0333 tapxy 1080 0\nat 12.0667 tapxy 1080 0\n",
+                           after=16.1),
             "novideo": Launch(t, "novideo", after=1.0, assets=assets_copy(t, "novideo", damage("video/intro.webm", None))),
             "cut": Launch(t, "cut", store={"startvideo": 1}, after=0.5,
                           assets=assets_copy(t, "cut", damage("pictures/shell/enter.svg", enter_svg[:len(enter_svg) // 2]))),
@@ -198,6 +202,8 @@ class FrontWindow(unittest.TestCase):
             list(pool.map(Launch.run, cls.launches.values()))
         cls.start_screen = headless_shot(t, "start", "wait 6.5\n")
         cls.first_wall = headless_shot(t, "wall", "wait 6.6\ntap Canvas/start/content/enter\nwait 3.4\n")
+        cls.south_wall = headless_shot(
+            t, "south", f"wait 6.6\ntapxy {ENTER}\nwait 3.4\ntapxy 1080 0\nwait 2\ntapxy 1080 0\nwait 4\n")
 
     @classmethod
     def tearDownClass(cls):
@@ -228,6 +234,11 @@ class FrontWindow(unittest.TestCase):
         self.assertGreater(len(sound), 8 * RATE)
         self.assertGreater(loudest(sound, 1.5, 4.5), 300)
         self.assertGreater(loudest(sound, len(sound) / RATE - 0.5), 300)
+
+    def test_the_fire_at_rest_looks_as_a_whole_frame_of_the_same_moment_does(self):
+        image = self.ran("fire").image()
+        self.assertLooksLike(image, self.south_wall, "the south wall")
+        self.assertNotEqual(cells(image), cells(self.first_wall))
 
     def test_a_finger_enters_in_a_letterboxed_window_after_the_start_music(self):
         launch = self.ran("touch")
