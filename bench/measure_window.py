@@ -2,7 +2,8 @@
 """The game's window against the floor (bench/baseline/floor.cpp: SDL_Init, the game's window and renderer
 request, one grey clear, one present: the least any SDL2 game can do) and against the bare picture
 baseline (bench/baseline/bare_sdl.cpp: the start screen's picture rasterised and presented), under Xvfb,
-in one run, with SDL's GL renderer (Mesa's) and its software one.
+in one run, with SDL's GL renderer (Mesa's, named in SDL_RENDER_DRIVER for both programs) and its
+software one.
 
 Against the floor:
 - launch to the first visible content, as an outside observer sees it: Xvfb keeps its screen in a
@@ -28,8 +29,10 @@ SCRIPT = os.path.join(ROOT, "tests", "scripts", "whole_room.play")
 ENTER = "0 -330"  # the start screen's enter button, in scene coordinates
 RIGHT = "1080 0"  # the arrow to the next wall on the right
 HZ = os.sysconf("SC_CLK_TCK")
-# The software renderer draws into memory and shows it with X11 alone: no GL behind it either.
-RENDERERS = {"GL": {}, "software": {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}}
+# GL is asked for by name, as the game leaves GL that draws on the CPU for the software renderer when it
+# may choose; the software renderer draws into memory and shows it with X11 alone: no GL behind it either.
+RENDERERS = {"GL": {"SDL_RENDER_DRIVER": "opengl"},
+             "software": {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}}
 # A point of the screen is lit when its brightest channel passes this (of 255); content is visible
 # once this share of the grid's points is lit.
 LIT_LEVEL = 24
