@@ -7,6 +7,8 @@
 //   # a comment
 //   at 6.5 tapxy 0 -330     a mouse click at scene coordinates
 //   at 9 touchxy 1080 0     the same with a finger
+//   at 12 mark resting      says "mark resting" on standard error when game
+//                           time gets there, so a watcher knows where the run is
 
 #include <algorithm>
 #include <charconv>
@@ -26,7 +28,8 @@ enum class ReplayDevice { Mouse, Finger };
 struct ReplayTap {
   double at = 0.0;  // seconds of game time
   ReplayDevice device = ReplayDevice::Mouse;
-  Vec2 where;  // scene coordinates
+  Vec2 where;        // scene coordinates
+  std::string mark;  // not empty: no tap, this is said when reached
 };
 
 struct ReplayError {
@@ -57,11 +60,20 @@ inline std::variant<std::vector<ReplayTap>, ReplayError> ParseReplay(std::istrea
       continue;
     }
     ReplayTap tap;
+    if (w.size() >= 4 && w[0] == "at" && w[2] == "mark" && number_of(w[1], tap.at) && tap.at >= 0.0) {
+      for (std::size_t i = 3; i < w.size(); ++i) {
+        tap.mark += (i > 3 ? " " : "") + w[i];
+      }
+      taps.push_back(tap);
+      continue;
+    }
     const bool shaped = w.size() == 5 && w[0] == "at" && (w[2] == "tapxy" || w[2] == "touchxy");
     if (!shaped || !number_of(w[1], tap.at) || tap.at < 0.0 || !number_of(w[3], tap.where.x) ||
         !number_of(w[4], tap.where.y)) {
-      return ReplayError{"line " + std::to_string(number) +
-                         ": expected \"at SECONDS tapxy X Y\" or \"at SECONDS touchxy X Y\", found \"" + line + "\""};
+      return ReplayError{
+          "line " + std::to_string(number) +
+          ": expected \"at SECONDS tapxy X Y\", \"at SECONDS touchxy X Y\" or \"at SECONDS mark TEXT\", found \"" +
+          line + "\""};
     }
     tap.device = w[2] == "touchxy" ? ReplayDevice::Finger : ReplayDevice::Mouse;
     taps.push_back(tap);

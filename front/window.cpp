@@ -197,6 +197,9 @@ class WindowRun {
   std::vector<ReplayTap> taps_;
   std::size_t nextTap_ = 0;
   std::optional<ReplayTap> release_;  // the replayed tap to let go of in the next frame
+  // From a replay's mark to its next tap, even --fast keeps to real time, so
+  // whoever watches the mark sees a real rest (pictures let go, threads idle).
+  bool restAfterMark_ = false;
   bool mouseDown_ = false;
   std::optional<SDL_FingerID> finger_;
   bool shown_ = true;                  // false while minimised or hidden: nothing is drawn then
@@ -337,8 +340,14 @@ void WindowRun::PushReplay(double upcoming) {
     release_.reset();
     return;
   }
+  for (; nextTap_ < taps_.size() && !taps_[nextTap_].mark.empty() && taps_[nextTap_].at <= upcoming + 1e-9;
+       ++nextTap_) {
+    Say("mark " + taps_[nextTap_].mark, false);
+    restAfterMark_ = true;
+  }
   if (nextTap_ < taps_.size() && taps_[nextTap_].at <= upcoming + 1e-9) {
     push(taps_[nextTap_], true);
+    restAfterMark_ = false;
     release_ = taps_[nextTap_];
     ++nextTap_;
   }
@@ -636,7 +645,7 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
                           : world.Time() +
                                 std::max(1.0, std::ceil((wake - world.Time()) / kSteadyFrame - 1e-6)) * kSteadyFrame;
       }
-      if (options_.fast && next >= 0.0) {
+      if (options_.fast && next >= 0.0 && !restAfterMark_) {
         // No waiting: the next frame is due at once, whatever real time says.
         nextStep = next;
         wasBusy = busy;

@@ -71,9 +71,22 @@ TEST(ReplayTest, ReadsTapsInTimeOrderSkippingComments) {
   EXPECT_FLOAT_EQ(taps[2].where.x, -830);
 }
 
+TEST(ReplayTest, AMarkIsKeptInTimeOrderWithItsWholeText) {
+  std::istringstream in(
+      "at 9 tapxy 0 0\n"
+      "at 8  mark  resting on  the north wall # after entering\n");
+  auto parsed = front::ParseReplay(in);
+  ASSERT_TRUE(std::holds_alternative<std::vector<front::ReplayTap>>(parsed));
+  const auto& taps = std::get<std::vector<front::ReplayTap>>(parsed);
+  ASSERT_EQ(taps.size(), 2U);
+  EXPECT_DOUBLE_EQ(taps[0].at, 8.0);
+  EXPECT_EQ(taps[0].mark, "resting on the north wall");
+  EXPECT_TRUE(taps[1].mark.empty());
+}
+
 TEST(ReplayTest, ABadLineIsNamedByItsNumber) {
   for (const char* bad : {"at soon tapxy 0 0", "at 1 tap 0 0", "at 1 tapxy 0", "at -1 tapxy 0 0", "tapxy 0 0",
-                          "at 1 tapxy 0 0 0", "at 1 tapxy 0 1e"}) {
+                          "at 1 tapxy 0 0 0", "at 1 tapxy 0 1e", "at 1 mark", "at later mark here"}) {
     std::istringstream in(std::string("at 1 tapxy 0 0\n") + bad + "\n");
     auto parsed = front::ParseReplay(in);
     ASSERT_TRUE(std::holds_alternative<front::ReplayError>(parsed)) << bad;
