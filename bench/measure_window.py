@@ -31,8 +31,11 @@ RIGHT = "1080 0"  # the arrow to the next wall on the right
 HZ = os.sysconf("SC_CLK_TCK")
 # GL is asked for by name, as the game leaves GL that draws on the CPU for the software renderer when it
 # may choose; the software renderer draws into memory and shows it with X11 alone: no GL behind it either.
+# "own choice" names nothing: GL is there (llvmpipe), the floor's plain request takes it, and the game
+# makes the choice it makes on a player's machine without a GPU.
 RENDERERS = {"GL": {"SDL_RENDER_DRIVER": "opengl"},
-             "software": {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}}
+             "software": {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"},
+             "own choice": {}}
 # A point of the screen is lit when its brightest channel passes this (of 255); content is visible
 # once this share of the grid's points is lit.
 LIT_LEVEL = 24
@@ -409,8 +412,17 @@ def main():
                         help="window of the whole games (smaller than --window: every busy frame is drawn)")
     parser.add_argument("--window", default="2340x1080")
     parser.add_argument("--display", type=int, default=90, help="the first X display number tried")
+    parser.add_argument("--renderers", default=",".join(RENDERERS),
+                        help="comma-separated columns to measure, of: " + ", ".join(RENDERERS))
     parser.add_argument("--quick", action="store_true", help="5 pairs, 1 run each, one whole game: a rough look")
     args = parser.parse_args()
+    chosen = [r.strip() for r in args.renderers.split(",") if r.strip()]
+    unknown = [r for r in chosen if r not in RENDERERS]
+    if unknown or not chosen:
+        parser.error(f"unknown renderer {', '.join(unknown)}; choose from {', '.join(RENDERERS)}")
+    for name in list(RENDERERS):
+        if name not in chosen:
+            del RENDERERS[name]
     if args.quick:
         args.pairs, args.bare_pairs, args.repeats, args.games, args.rest = 5, 3, 1, 1, 6.0
     for name in ("game", "floor", "baseline"):
@@ -504,11 +516,11 @@ def main():
                 ("CPU at rest on the south wall (the fire loops)", "cpu", "{:.2f} %", f"<= {GOALS['cpu']:.0f} %"),
                 (f"growth over {args.games} whole game(s) in one process", "growth", "{:+.1f} MB",
                  f"<= +{GOALS['growth']:.0f} MB")]
-        print(f"  {'figure':50} {'GL':>12} {'software':>12}  goal")
+        print(f"  {'figure':50} " + " ".join(f"{r:>13}" for r in RENDERERS) + "  goal")
         for title, key, shape, goal in rows:
             cells = [shape.format(table[(key, r)]) + " " + ("ok" if holds(table[(key, r)], GOALS[key]) == "holds" else "NO")
                      for r in RENDERERS]
-            print(f"  {title:50} {cells[0]:>12} {cells[1]:>12}  {goal}")
+            print(f"  {title:50} " + " ".join(f"{c:>13}" for c in cells) + f"  {goal}")
         held = all(holds(table[(key, r)], GOALS[key]) == "holds" for _, key, _, _ in rows for r in RENDERERS)
         print("every goal holds" if held else "not every goal holds")
     finally:

@@ -200,6 +200,9 @@ class WindowRun {
   // From a replay's mark to its next tap, even --fast keeps to real time, so
   // whoever watches the mark sees a real rest (pictures let go, threads idle).
   bool restAfterMark_ = false;
+  // How far game time has run ahead of real time: a fast replay races ahead,
+  // and its rests after marks must still wait in real seconds.
+  double steadyAhead_ = 0.0;
   bool mouseDown_ = false;
   std::optional<SDL_FingerID> finger_;
   bool shown_ = true;                  // false while minimised or hidden: nothing is drawn then
@@ -343,6 +346,9 @@ void WindowRun::PushReplay(double upcoming) {
   for (; nextTap_ < taps_.size() && !taps_[nextTap_].mark.empty() && taps_[nextTap_].at <= upcoming + 1e-9;
        ++nextTap_) {
     Say("mark " + taps_[nextTap_].mark, false);
+    if (!restAfterMark_ && options_.fast) {
+      steadyAhead_ = std::max(0.0, upcoming - RealNow());
+    }
     restAfterMark_ = true;
   }
   if (nextTap_ < taps_.size() && taps_[nextTap_].at <= upcoming + 1e-9) {
@@ -652,9 +658,9 @@ int WindowRun::Play(World& world, MixerAudio& audio, FfmpegVideo& video, Simulat
         continue;
       }
       // Game time keeps to the pace of real time; a person's input cuts a rest short.
-      WaitUntil(next, !busy, world, audio);
-      if (next < 0.0 || RealNow() < next - 1e-3) {
-        const double now = std::max(RealNow(), world.Time() + kSteadyFrame);
+      WaitUntil(next < 0.0 ? next : next - steadyAhead_, !busy, world, audio);
+      if (next < 0.0 || RealNow() + steadyAhead_ < next - 1e-3) {
+        const double now = std::max(RealNow() + steadyAhead_, world.Time() + kSteadyFrame);
         next = world.Time() + std::ceil((now - world.Time()) / kSteadyFrame - 1e-6) * kSteadyFrame;
       }
       nextStep = next;
