@@ -68,6 +68,22 @@ PictureDiskCache::Look LookAt(const SDL_Surface& surface) {
   return look;
 }
 
+// Whether every pixel is `pixel`; it stops at the first that is not.
+bool OneColour(const SDL_Surface& surface, Uint32& pixel) {
+  if (surface.format->BytesPerPixel != 4 || surface.w <= 0 || surface.h <= 0) {
+    return false;
+  }
+  pixel = *static_cast<const Uint32*>(surface.pixels);
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface.pitch);
+    if (std::any_of(row, row + surface.w, [pixel](Uint32 p) { return p != pixel; })) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // `width` and `height` 0: at the picture's own size.
 SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
   SDL_RWops* source = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
@@ -183,7 +199,14 @@ std::optional<std::string> PictureCache::Read(const std::string& picture) {
 }
 
 SDL_Texture* PictureCache::Keep(const Key& key, SDL_Surface* surface, const std::string& picture) {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  // A picture of one colour (a blank placeholder) is that colour at any size:
+  // one pixel stretched draws it, where a raster at the drawn size held megabytes.
+  Uint32 pixel = 0;
+  SDL_Surface* one = (surface->w > 1 || surface->h > 1) && OneColour(*surface, pixel)
+                         ? SDL_CreateRGBSurfaceWithFormatFrom(&pixel, 1, 1, 32, 4, surface->format->format)
+                         : nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, one != nullptr ? one : surface);
+  SDL_FreeSurface(one);
   if (texture == nullptr) {
     Broken(picture, std::string("no texture could be made for it (") + SDL_GetError() + ")");
     return nullptr;
